@@ -1,0 +1,94 @@
+// The word base file: an INI file held in memory with hash indexes.
+//
+// The file is kept as its lines: section headers, entries (key=value) and any
+// other line a person typed (blank lines, comments), each kept as it was and
+// written back in place. Section and key names match without regard to case
+// (Windows-1251 rules). Lookups are hash probes.
+//
+// Freshness: the public Read*/Write* calls first make sure the copy in memory
+// is the file on disk (re-read when size, modification time or inode differ
+// from what was last read or written). The peek_* calls skip that check; a
+// caller that uses them calls refresh() once before a run of them.
+//
+// Writing: outside a batch, every WriteString is in the file when it returns.
+// The file is replaced atomically (temporary file in the same folder, flushed,
+// renamed over the base, permissions kept). A write that fails raises
+// EIniFileException "Unable to write to <path>" and leaves both the file and the
+// copy in memory as they were. Inside a batch (begin_batch .. end_batch), writes
+// change memory only and reach the file at checkpoint() and end_batch().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace litomer {
+
+class KeyList;
+
+class IniFile {
+public:
+    // Records the path; the file is neither read nor created here.
+    explicit IniFile(std::string path);
+    ~IniFile();
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // The value of key in section, or def when the section, the key or the
+    // value is missing (an empty value reads as missing).
+    std::string ReadString(std::string_view section, std::string_view key,
+                           std::string_view def = {});
+    // Replaces the value of an existing key on its line, else appends the entry
+    // at the end of its section, else appends the section at the end of the
+    // file; a missing file is created. Raises EIniFileException on failure.
+    void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Empties list, then adds every section name in file order.
+    void ReadSections(std::vector<std::string>& list);
+    // Empties list, then adds every key of the section in file order; a missing
+    // section gives an empty list.
+    void ReadSection(std::string_view section, std::vector<std::string>& list);
+
+    // Re-reads the file if it changed on disk since it was last read or written.
+    void refresh();
+
+    // Fast paths without the freshness check.
+    size_t peek_section_count() const;
+    const std::string& peek_section_name(size_t i) const;
+    // The value of key in section; nullopt when missing or empty. The view
+    // stays valid until the next write or re-read.
+    std::optional<std::string_view> peek_value(std::string_view section,
+                                               std::string_view key) const;
+    // Appends the keys of the section, in file order, to out.
+    void peek_keys(std::string_view section, KeyList& out) const;
+    // The number of keys of the section (0 when missing).
+    size_t peek_key_count(std::string_view section) const;
+    // Number of lines the file holds, counted as a text reader would (a final
+    // line break starts no further line; empty lines count).
+    size_t line_count();
+    // Increases whenever the list of sections changes (added, or re-read).
+    uint64_t sections_generation() const { return sections_generation_; }
+
+    // Write batches: nested calls are counted; only the outermost end writes.
+    void begin_batch();
+    // Writes pending changes to the file (inside a batch); no-op when clean.
+    void checkpoint();
+    void end_batch();
+    bool in_batch() const { return batch_depth_ > 0; }
+
+private:
+    struct Impl;
+    void ensure_loaded();
+    void write_file();
+
+    std::string path_;
+    std::unique_ptr<Impl> impl_;
+    uint64_t sections_generation_ = 0;
+    int batch_depth_ = 0;
+};
+
+}  // namespace litomer

@@ -1,0 +1,76 @@
+// The word base: words filed in bucket sections under their letter key.
+//
+// A bucket section is named "<L>_<i>": word length L, bucket index i, each
+// holding at most 100 keys. An entry is "<key>=<WORD>|<WORD>...", the words
+// trimmed and upper-cased, in the order they were added. The section "0_0" is
+// the about section. Every operation that lists sections converts the length
+// prefix (text before the first '_') of every section name strictly and
+// raises EConvertError "'<prefix>' is not a valid integer value" for the first
+// name whose prefix is no number.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/IniFile.h"
+#include "base/KeyList.h"
+
+namespace litomer {
+
+class WordBase {
+public:
+    static constexpr size_t kBucketCapacity = 100;
+
+    explicit WordBase(IniFile& ini) : ini_(ini) {}
+
+    IniFile& ini() { return ini_; }
+
+    // The longest word length known (raised by add_word, never lowered).
+    int longest_length() const { return longest_; }
+    void set_longest_length(int n) { longest_ = n; }
+
+    // Stores word under its letter key unless the base holds it already.
+    // Returns true when written, false when already stored (file unchanged).
+    // A word that is empty after trimming, or that holds '|' or '=', is not
+    // stored: false, nothing written. Raises the longest word length first
+    // (also when the word is present). Raises EConvertError for a bad section
+    // name, EIniFileException when the file cannot be written; nothing is
+    // written then.
+    bool add_word(std::string_view word);
+
+    // Appends the words stored under word's letter key, lower-cased, in stored
+    // order, to results; returns how many. Checks the file on disk first.
+    int find_anagrams(std::string_view word, std::vector<std::string>& results);
+    // As find_anagrams, for a letter key as read from the base, without the
+    // freshness check (the search engines call refresh() once per length).
+    int find_anagrams_of_key(std::string_view key, std::vector<std::string>& results);
+
+    // Re-reads the file when it changed on disk.
+    void refresh() { ini_.refresh(); }
+
+    // The number of section names whose length prefix equals L. Raises
+    // EConvertError as described above. Cached until the sections change.
+    int bucket_count(int length);
+    // Appends to out the keys of the sections L_0 .. L_(bucket_count(L)-1), by
+    // bucket index, each section's keys in file order (missing sections add
+    // nothing). Raises EConvertError as bucket_count does.
+    void keys_of_length(int length, KeyList& out);
+
+    // The largest numeric length prefix among the section names, skipping
+    // names whose prefix is no number (start-up's measure). 0 for no sections.
+    int largest_length_prefix();
+
+private:
+    void update_cache();
+
+    IniFile& ini_;
+    int longest_ = 0;
+    uint64_t cache_generation_ = ~uint64_t{0};
+    std::vector<int> bucket_counts_;  // by length
+    std::string first_bad_prefix_;
+    bool has_bad_prefix_ = false;
+    int largest_prefix_ = 0;
+};
+
+}  // namespace litomer

@@ -1,0 +1,208 @@
+#include "text/Text.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+
+namespace litomer {
+
+namespace {
+
+// Unicode code points of the bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F.
+constexpr std::array<char16_t, 64> kHigh = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
+};
+
+char32_t to_unicode(unsigned char b) {
+    if (b < 0x80) return b;
+    if (b >= 0xC0) return 0x0410 + (b - 0xC0);
+    return kHigh[b - 0x80];
+}
+
+struct CaseTables {
+    std::array<unsigned char, 256> upper{};
+    std::array<unsigned char, 256> lower{};
+    std::array<unsigned char, 0x500> from_unicode{};  // code points below 0x500
+    CaseTables() {
+        for (int i = 0; i < 256; ++i) upper[i] = lower[i] = static_cast<unsigned char>(i);
+        auto pair = [this](int up, int low) {
+            upper[low] = static_cast<unsigned char>(up);
+            lower[up] = static_cast<unsigned char>(low);
+        };
+        for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
+        for (int c = 0xC0; c <= 0xDF; ++c) pair(c, c + 32);
+        const int pairs[][2] = {{0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C},
+                                {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2},
+                                {0xA3, 0xBC}, {0xA5, 0xB4}, {0xA8, 0xB8}, {0xAA, 0xBA},
+                                {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
+        for (auto& p : pairs) pair(p[0], p[1]);
+        for (int b = 0; b < 256; ++b) {
+            char32_t u = to_unicode(static_cast<unsigned char>(b));
+            if (u < from_unicode.size()) from_unicode[u] = static_cast<unsigned char>(b);
+        }
+    }
+};
+
+const CaseTables& tables() {
+    static const CaseTables t;
+    return t;
+}
+
+unsigned char from_unicode(char32_t u) {
+    if (u < 0x80) return static_cast<unsigned char>(u);
+    const auto& t = tables();
+    if (u < t.from_unicode.size() && t.from_unicode[u] != 0) return t.from_unicode[u];
+    for (int i = 0; i < 64; ++i)
+        if (kHigh[i] == u) return static_cast<unsigned char>(0x80 + i);
+    return '?';
+}
+
+std::string utf8_of(const std::string& cp1251) { return cp1251_to_utf8(cp1251); }
+
+}  // namespace
+
+Exception::Exception(std::string message_cp1251)
+    : std::runtime_error(utf8_of(message_cp1251)), message_(std::move(message_cp1251)) {}
+
+char ansi_upper(char c) { return static_cast<char>(tables().upper[static_cast<unsigned char>(c)]); }
+char ansi_lower(char c) { return static_cast<char>(tables().lower[static_cast<unsigned char>(c)]); }
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::string AnsiUpperCase(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = ansi_upper(c);
+    return r;
+}
+
+std::string AnsiLowerCase(std::string_view s) {
+    std::string r(s);
+    for (char& c : r) c = ansi_lower(c);
+    return r;
+}
+
+bool TryStrToInt(std::string_view s, int& value) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+    int base = 10;
+    if (i < s.size() && s[i] == '$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= s.size()) return false;
+    int64_t v = 0;
+    for (; i < s.size(); ++i) {
+        int d;
+        char c = s[i];
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else return false;
+        v = v * base + d;
+        if (v > (int64_t{1} << 32)) return false;
+    }
+    if (neg) v = -v;
+    if (base == 16 && !neg && v <= 0xFFFFFFFFLL) v = static_cast<int32_t>(static_cast<uint32_t>(v));
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+int StrToInt(std::string_view s) {
+    int v = 0;
+    if (!TryStrToInt(s, v))
+        throw EConvertError("'" + std::string(s) + "' is not a valid integer value");
+    return v;
+}
+
+std::string IntToStr(long long v) { return std::to_string(v); }
+
+std::string ChangeFileExt(std::string_view path, std::string_view ext) {
+    size_t slash = path.find_last_of('/');
+    size_t dot = path.find_last_of('.');
+    size_t stem_end = (dot != std::string_view::npos &&
+                       (slash == std::string_view::npos || dot > slash))
+                          ? dot
+                          : path.size();
+    return std::string(path.substr(0, stem_end)) + std::string(ext);
+}
+
+std::string cp1251_to_utf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() * 2);
+    for (char ch : s) {
+        char32_t u = to_unicode(static_cast<unsigned char>(ch));
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string utf8_to_cp1251(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char b = static_cast<unsigned char>(s[i]);
+        char32_t u;
+        size_t len;
+        if (b < 0x80) {
+            u = b;
+            len = 1;
+        } else if ((b & 0xE0) == 0xC0) {
+            u = b & 0x1F;
+            len = 2;
+        } else if ((b & 0xF0) == 0xE0) {
+            u = b & 0x0F;
+            len = 3;
+        } else if ((b & 0xF8) == 0xF0) {
+            u = b & 0x07;
+            len = 4;
+        } else {
+            out += '?';
+            ++i;
+            continue;
+        }
+        bool ok = i + len <= s.size();
+        for (size_t k = 1; ok && k < len; ++k) {
+            unsigned char c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80) ok = false;
+            else u = (u << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        out += static_cast<char>(from_unicode(u));
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace litomer

@@ -1,0 +1,73 @@
+// Windows-1251 text: the string routines every layer uses.
+//
+// Inside the program a user text is a std::string of Windows-1251 bytes, one
+// byte a character, exactly as stored in the word base. Conversion to and from
+// Unicode (UTF-8) happens only through cp1251_to_utf8 / utf8_to_cp1251.
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace litomer {
+
+// Base of the errors the program shows in its standard error box. The message
+// is Windows-1251 text; what() gives the same text as UTF-8.
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(std::string message_cp1251);
+    const std::string& message() const { return message_; }
+
+private:
+    std::string message_;
+};
+
+// A text that is no integer: "'%s' is not a valid integer value".
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The word base could not be written: "Unable to write to %s".
+class EIniFileException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The character of the other case by the Windows-1251 rules (a-z, а-я, ё and
+// the other Cyrillic letters of the code page); any other byte is returned as is.
+char ansi_upper(char c);
+char ansi_lower(char c);
+
+// A copy without the bytes 0x00..0x20 at both ends.
+std::string Trim(std::string_view s);
+// Upper / lower case by the Windows-1251 rules, byte by byte.
+std::string AnsiUpperCase(std::string_view s);
+std::string AnsiLowerCase(std::string_view s);
+
+// Strict conversion: optional blanks before, an optional sign, decimal digits
+// (or $/0x hexadecimal), nothing after, within the 32-bit range.
+// Raises EConvertError "'<s>' is not a valid integer value" otherwise.
+int StrToInt(std::string_view s);
+// As StrToInt, but reports failure instead of raising; value is untouched then.
+bool TryStrToInt(std::string_view s, int& value);
+std::string IntToStr(long long v);
+
+// The path with its extension (after the last '.' of the file name) replaced
+// by ext, which includes its dot; a name without extension gets ext appended.
+std::string ChangeFileExt(std::string_view path, std::string_view ext);
+
+// The one conversion between Windows-1251 and Unicode. A character that
+// Windows-1251 lacks becomes '?'; malformed UTF-8 bytes become '?' as well.
+std::string cp1251_to_utf8(std::string_view s);
+std::string utf8_to_cp1251(std::string_view s);
+
+namespace literals {
+// "пример"_w: a UTF-8 source literal as Windows-1251 text.
+inline std::string operator""_w(const char* s, std::size_t n) {
+    return utf8_to_cp1251(std::string_view(s, n));
+}
+}  // namespace literals
+
+}  // namespace litomer
