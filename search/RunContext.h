@@ -10,7 +10,7 @@
 namespace litomer {
 
 class RunContext {
-public:
+  public:
     virtual ~RunContext() = default;
     // Let the window process pending messages (a stop click lands here).
     virtual void pump() = 0;

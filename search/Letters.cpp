@@ -1,0 +1,88 @@
+#include "search/Letters.h"
+
+#include "text/Text.h"
+
+namespace litomer {
+
+namespace {
+
+inline unsigned char byte_of(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+// Upper case of every byte, built once.
+const std::array<unsigned char, 256>& upper_table() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int i = 0; i < 256; ++i) t[i] = byte_of(ansi_upper(static_cast<char>(i)));
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+bool contains_letters(std::string_view key, std::string_view letters) {
+    if (letters.empty()) return true;
+    if (letters.size() > key.size()) return false;
+    std::array<int32_t, 256> left{};
+    for (char c : letters) ++left[byte_of(c)];
+    size_t matched = 0;
+    for (char c : key)
+        if (left[byte_of(c)]-- > 0) ++matched;
+    return matched == letters.size();
+}
+
+bool lacks_letters(std::string_view word, std::string_view letters) {
+    for (char l : letters)
+        for (char c : word)
+            if (c == l) return false;
+    return true;
+}
+
+LetterMultiset::LetterMultiset(std::string_view letters) : total_(letters.size()) {
+    for (char c : letters) ++need_[byte_of(c)];
+    left_ = need_;
+}
+
+template <bool Upper>
+bool LetterMultiset::test(std::string_view key) const {
+    if (total_ == 0) return true;
+    if (total_ > key.size()) return false;
+    const auto& up = upper_table();
+    size_t matched = 0;
+    for (char c : key) {
+        unsigned char b = Upper ? up[byte_of(c)] : byte_of(c);
+        if (left_[b]-- > 0) ++matched;
+    }
+    for (char c : key) ++left_[Upper ? up[byte_of(c)] : byte_of(c)];
+    return matched == total_;
+}
+
+bool LetterMultiset::contained_in(std::string_view key) const {
+    return test<false>(key);
+}
+bool LetterMultiset::contained_in_upper(std::string_view key) const {
+    return test<true>(key);
+}
+
+LetterSet::LetterSet(std::string_view letters) : empty_(letters.empty()) {
+    for (char c : letters) in_[byte_of(c)] = true;
+}
+
+bool LetterSet::lacked_by(std::string_view word) const {
+    if (empty_) return true;
+    for (char c : word)
+        if (in_[byte_of(c)]) return false;
+    return true;
+}
+
+bool LetterSet::lacked_by_upper(std::string_view word) const {
+    if (empty_) return true;
+    const auto& up = upper_table();
+    for (char c : word)
+        if (in_[up[byte_of(c)]]) return false;
+    return true;
+}
+
+}  // namespace litomer
