@@ -30,7 +30,7 @@ namespace litomer {
 class KeyList;
 
 class IniFile {
-public:
+  public:
     // Records the path; the file is neither read nor created here.
     explicit IniFile(std::string path);
     ~IniFile();
@@ -80,9 +80,10 @@ public:
     void end_batch();
     bool in_batch() const { return batch_depth_ > 0; }
 
-private:
+  private:
     struct Impl;
     void ensure_loaded();
+    void refresh_from_disk();
     void write_file();
 
     std::string path_;

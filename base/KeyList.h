@@ -10,7 +10,7 @@
 namespace litomer {
 
 class KeyList {
-public:
+  public:
     void clear() {
         bytes_.clear();
         ends_.clear();
@@ -30,7 +30,7 @@ public:
         bytes_.reserve(bytes);
     }
 
-private:
+  private:
     std::string bytes_;
     std::vector<uint32_t> ends_;
 };

@@ -19,7 +19,7 @@
 namespace litomer {
 
 class WordBase {
-public:
+  public:
     static constexpr size_t kBucketCapacity = 100;
 
     explicit WordBase(IniFile& ini) : ini_(ini) {}
@@ -61,7 +61,7 @@ public:
     // names whose prefix is no number (start-up's measure). 0 for no sections.
     int largest_length_prefix();
 
-private:
+  private:
     void update_cache();
 
     IniFile& ini_;

@@ -64,15 +64,21 @@ unsigned char from_unicode(char32_t u) {
     return '?';
 }
 
-std::string utf8_of(const std::string& cp1251) { return cp1251_to_utf8(cp1251); }
+std::string utf8_of(const std::string& cp1251) {
+    return cp1251_to_utf8(cp1251);
+}
 
 }  // namespace
 
 Exception::Exception(std::string message_cp1251)
     : std::runtime_error(utf8_of(message_cp1251)), message_(std::move(message_cp1251)) {}
 
-char ansi_upper(char c) { return static_cast<char>(tables().upper[static_cast<unsigned char>(c)]); }
-char ansi_lower(char c) { return static_cast<char>(tables().lower[static_cast<unsigned char>(c)]); }
+char ansi_upper(char c) {
+    return static_cast<char>(tables().upper[static_cast<unsigned char>(c)]);
+}
+char ansi_lower(char c) {
+    return static_cast<char>(tables().lower[static_cast<unsigned char>(c)]);
+}
 
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
@@ -111,10 +117,14 @@ bool TryStrToInt(std::string_view s, int& value) {
     for (; i < s.size(); ++i) {
         int d;
         char c = s[i];
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return false;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return false;
         v = v * base + d;
         if (v > (int64_t{1} << 32)) return false;
     }
@@ -132,15 +142,17 @@ int StrToInt(std::string_view s) {
     return v;
 }
 
-std::string IntToStr(long long v) { return std::to_string(v); }
+std::string IntToStr(long long v) {
+    return std::to_string(v);
+}
 
 std::string ChangeFileExt(std::string_view path, std::string_view ext) {
     size_t slash = path.find_last_of('/');
     size_t dot = path.find_last_of('.');
-    size_t stem_end = (dot != std::string_view::npos &&
-                       (slash == std::string_view::npos || dot > slash))
-                          ? dot
-                          : path.size();
+    size_t stem_end =
+        (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash))
+            ? dot
+            : path.size();
     return std::string(path.substr(0, stem_end)) + std::string(ext);
 }
 
@@ -191,8 +203,10 @@ std::string utf8_to_cp1251(std::string_view s) {
         bool ok = i + len <= s.size();
         for (size_t k = 1; ok && k < len; ++k) {
             unsigned char c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            else u = (u << 6) | (c & 0x3F);
+            if ((c & 0xC0) != 0x80)
+                ok = false;
+            else
+                u = (u << 6) | (c & 0x3F);
         }
         if (!ok) {
             out += '?';

@@ -15,23 +15,23 @@ namespace litomer {
 // Base of the errors the program shows in its standard error box. The message
 // is Windows-1251 text; what() gives the same text as UTF-8.
 class Exception : public std::runtime_error {
-public:
+  public:
     explicit Exception(std::string message_cp1251);
     const std::string& message() const { return message_; }
 
-private:
+  private:
     std::string message_;
 };
 
 // A text that is no integer: "'%s' is not a valid integer value".
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 
 // The word base could not be written: "Unable to write to %s".
 class EIniFileException : public Exception {
-public:
+  public:
     using Exception::Exception;
 };
 

@@ -1,0 +1,142 @@
+#include "base/IniFile.h"
+
+#include "tests/support/Cp1251Printer.h"
+// (the printer comes before the rest of GoogleTest)
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/KeyList.h"
+#include "tests/base/TempDir.h"
+#include "text/Text.h"
+
+using namespace litomer;
+using namespace litomer::literals;
+using litomer::test::read_bytes;
+using litomer::test::TempDir;
+using litomer::test::write_bytes;
+
+TEST(IniFileTest, WritesCreateTheFileAppendSectionsAndEntriesAndReplaceInPlace) {
+    TempDir dir;
+    IniFile ini(dir.file("b.INI"));
+    EXPECT_EQ(ini.ReadString("1_0", "A"), "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("b.INI"))) << "reading creates nothing";
+    ini.WriteString("1_0", "A", "A");
+    ini.WriteString("2_0", "AB", "AB");
+    ini.WriteString("1_0", "B", "B");
+    ini.WriteString("1_0", "A", "A|X");
+    EXPECT_EQ(read_bytes(dir.file("b.INI")), "[1_0]\r\nA=A|X\r\nB=B\r\n[2_0]\r\nAB=AB\r\n");
+    EXPECT_EQ(ini.ReadString("1_0", "a"), "A|X") << "names match without regard to case";
+    std::vector<std::string> list{"junk"};
+    ini.ReadSections(list);
+    EXPECT_EQ(list, (std::vector<std::string>{"1_0", "2_0"}));
+    ini.ReadSection("1_0", list);
+    EXPECT_EQ(list, (std::vector<std::string>{"A", "B"}));
+    ini.ReadSection("9_9", list);
+    EXPECT_TRUE(list.empty());
+}
+
+TEST(IniFileTest, HandTypedLinesAreKeptAndCounted) {
+    TempDir dir;
+    std::string path = dir.file("b.INI");
+    write_bytes(path, read_bytes(std::string(LITOMER_TEST_DATA) + "/hand_edited.ini"));
+    IniFile ini(path);
+    EXPECT_EQ(ini.line_count(), 8u);
+    EXPECT_EQ(ini.ReadString("4_0", "ЕЛОТ"_w), "ЛЕТО|ТЕЛО"_w);
+    EXPECT_EQ(ini.ReadString("0_0", "note"), "hand typed");
+    ini.WriteString("4_0", "ЕЛОТ"_w, "ЛЕТО|ТЕЛО|ОТЕЛ"_w);
+    ini.WriteString("0_0", "about", "x");
+    ini.WriteString("0_0", "new", "y");
+    // Lines end in CR LF after a write; blank and comment lines stay where they were,
+    // and a new entry goes behind the section's last non-blank line.
+    EXPECT_EQ(read_bytes(path),
+              "; words of my own\r\n[0_0]\r\nabout=x\r\nnote=hand typed\r\nnew=y\r\n"
+              "\r\n[4_0]\r\n"_w +
+                  "ЕЛОТ=ЛЕТО|ТЕЛО|ОТЕЛ\r\n; keep me\r\n"_w);
+    EXPECT_EQ(ini.line_count(), 9u);
+}
+
+TEST(IniFileTest, LineEndsOfEveryKindAndNoExtraLastLine) {
+    TempDir dir;
+    std::string path = dir.file("b.INI");
+    write_bytes(path, "[1_0]\rA=A\nB=B\r\n\r\n[2_0]");
+    IniFile ini(path);
+    EXPECT_EQ(ini.line_count(), 5u);
+    EXPECT_EQ(ini.ReadString("1_0", "B"), "B");
+    KeyList keys;
+    ini.peek_keys("1_0", keys);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[1], "B");
+}
+
+TEST(IniFileTest, ReReadsTheFileWhenItChangesOnDisk) {
+    TempDir dir;
+    std::string path = dir.file("b.INI");
+    IniFile ini(path);
+    ini.WriteString("1_0", "A", "A");
+    // Another program replaces the file (new inode, other size).
+    write_bytes(path + ".new", "[1_0]\r\nA=CHANGED\r\n");
+    ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+    EXPECT_EQ(ini.ReadString("1_0", "A"), "CHANGED");
+}
+
+TEST(IniFileTest, EmptyValueReadsAsMissing) {
+    TempDir dir;
+    std::string path = dir.file("b.INI");
+    write_bytes(path, "[1_0]\r\nA=\r\n B = x \r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("1_0", "A", "def"), "def");
+    EXPECT_EQ(ini.ReadString("1_0", "B"), "x") << "blanks around key and value do not count";
+}
+
+TEST(IniFileTest, FailedWriteRaisesAndChangesNeitherFileNorMemory) {
+    TempDir dir;
+    std::string path = dir.file("b.INI");
+    IniFile ini(path);
+    ini.WriteString("1_0", "A", "A");
+    std::string before = read_bytes(path);
+    // A folder that does not exist makes every write fail, even for root.
+    IniFile broken(dir.file("missing-folder/b.INI"));
+    try {
+        broken.WriteString("1_0", "A", "A");
+        FAIL() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.message(), "Unable to write to " + dir.file("missing-folder/b.INI"));
+    }
+    EXPECT_EQ(broken.ReadString("1_0", "A"), "") << "memory left equal to the (missing) file";
+    std::vector<std::string> sections;
+    broken.ReadSections(sections);
+    EXPECT_TRUE(sections.empty());
+    EXPECT_EQ(read_bytes(path), before);
+}
+
+TEST(IniFileTest, BatchWritesReachTheFileAtCheckpointsAndAtTheEnd) {
+    TempDir dir;
+    std::string path = dir.file("b.INI");
+    IniFile ini(path);
+    ini.WriteString("1_0", "A", "A");
+    ini.begin_batch();
+    ini.WriteString("1_0", "B", "B");
+    EXPECT_EQ(ini.ReadString("1_0", "B"), "B");
+    EXPECT_EQ(read_bytes(path), "[1_0]\r\nA=A\r\n");
+    ini.checkpoint();
+    EXPECT_EQ(read_bytes(path), "[1_0]\r\nA=A\r\nB=B\r\n");
+    ini.WriteString("2_0", "CD", "CD");
+    ini.end_batch();
+    EXPECT_EQ(read_bytes(path), "[1_0]\r\nA=A\r\nB=B\r\n[2_0]\r\nCD=CD\r\n");
+}
+
+TEST(IniFileTest, WriteKeepsTheFilesPermissionsAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    std::string path = dir.file("b.INI");
+    IniFile ini(path);
+    ini.WriteString("1_0", "A", "A");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    ini.WriteString("1_0", "B", "B");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++files;
+    EXPECT_EQ(files, 1);
+}

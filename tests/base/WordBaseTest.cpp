@@ -1,0 +1,197 @@
+#include "base/WordBase.h"
+
+#include "tests/support/Cp1251Printer.h"
+// (the printer comes before the rest of GoogleTest)
+#include <gtest/gtest.h>
+
+#include "base/LetterKey.h"
+#include "tests/base/TempDir.h"
+#include "text/Text.h"
+
+using namespace litomer;
+using namespace litomer::literals;
+using litomer::test::read_bytes;
+using litomer::test::TempDir;
+using litomer::test::write_bytes;
+
+namespace {
+
+const std::string kData = LITOMER_TEST_DATA;
+
+// A base as the program leaves it after its first start.
+void write_about(IniFile& ini) {
+    ini.WriteString("0_0", "developer", "Литомер team"_w);
+    ini.WriteString("0_0", "site(2010)", "https://litomer.example");
+    ini.WriteString("0_0", "about", "Программа литомер полезна всем))"_w);
+    ini.WriteString("0_0", "language", "Слово за слово"_w);
+}
+
+void add_seeds(WordBase& base) {
+    for (auto w : {"ТРОВИЛ", "ПРИМЕР", "КУЗМЕНТ", "ПРОГРАММИСТ"})
+        EXPECT_TRUE(base.add_word(utf8_to_cp1251(w)));
+}
+
+// The n-th distinct six-letter key made of the letters А..Я (no two are anagrams).
+std::string six_letter_word(int n) {
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> all;
+        std::string k(6, '\0');
+        for (int a = 0; a < 20; ++a)
+            for (int b = a; b < 20; ++b)
+                for (int c = b; c < 20 && all.size() < 1000; ++c) {
+                    k = {char(0xC0 + a), char(0xC0 + b), char(0xC0 + c),
+                         char(0xE0 - 1), char(0xE0 - 1), char(0xE0 - 1)};
+                    all.push_back(k);
+                }
+        return all;
+    }();
+    return keys.at(n);
+}
+
+class WordBaseTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    std::string path = dir.file("litomer.INI");
+    IniFile ini{path};
+    WordBase base{ini};
+};
+
+}  // namespace
+
+TEST_F(WordBaseTest, WorkedExampleFileByteForByte) {
+    write_about(ini);
+    add_seeds(base);
+    EXPECT_TRUE(base.add_word("ЛЕТО"_w));
+    EXPECT_TRUE(base.add_word("ТЕЛО"_w));
+    EXPECT_EQ(read_bytes(path), read_bytes(kData + "/worked_example.ini"));
+    EXPECT_EQ(base.longest_length(), 11);
+}
+
+TEST_F(WordBaseTest, AddingToTheWorkedExample) {
+    write_bytes(path, read_bytes(kData + "/worked_example.ini"));
+    std::string before = read_bytes(path);
+    // Present already: every stored word of a value is compared, whatever the case and blanks.
+    for (auto w : {"пример", "ЛЕТО", " тело ", "Лето"})
+        EXPECT_FALSE(base.add_word(utf8_to_cp1251(w))) << w;
+    EXPECT_EQ(read_bytes(path), before);
+    EXPECT_TRUE(base.add_word("КОТ"_w));
+    EXPECT_TRUE(base.add_word("ток"_w));
+    EXPECT_TRUE(base.add_word("Кто"_w));
+    EXPECT_EQ(read_bytes(path), before + "[3_0]\r\nКОТ=КОТ|ТОК|КТО\r\n"_w);
+}
+
+TEST_F(WordBaseTest, NoWordsAreRefusedAndWriteNothing) {
+    write_bytes(path, read_bytes(kData + "/worked_example.ini"));
+    std::string before = read_bytes(path);
+    for (auto w : {"", "   ", "\t", "ЛЕ|ТО", "КО=Т", "="})
+        EXPECT_FALSE(base.add_word(utf8_to_cp1251(w))) << w;
+    EXPECT_EQ(read_bytes(path), before);
+}
+
+TEST_F(WordBaseTest, InnerBlanksAndHyphensStayInWordAndKey) {
+    EXPECT_TRUE(base.add_word(" кто-то "_w));
+    EXPECT_TRUE(base.add_word("а б"_w));
+    EXPECT_EQ(ini.ReadString("6_0", "КООТТ-"_w), "КТО-ТО"_w);
+    EXPECT_EQ(ini.ReadString("3_0", "АБ "_w), "А Б"_w);
+}
+
+TEST_F(WordBaseTest, BucketsHoldAHundredKeysAndNewOnesOpenAtTheEnd) {
+    base.ini().begin_batch();
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(base.add_word(six_letter_word(i)));
+    base.ini().end_batch();
+    EXPECT_TRUE(base.add_word("ЛЕТО"_w));
+    EXPECT_EQ(base.bucket_count(6), 1);
+    // The 101st six-letter key opens 6_1 at the end of the file.
+    std::string w101 = six_letter_word(100);
+    EXPECT_TRUE(base.add_word(w101));
+    std::vector<std::string> sections;
+    ini.ReadSections(sections);
+    EXPECT_EQ(sections, (std::vector<std::string>{"6_0", "4_0", "6_1"}));
+    EXPECT_EQ(ini.ReadString("6_1", w101), w101);
+    // An anagram of a key in the full bucket joins its entry there.
+    std::string first = six_letter_word(1);
+    std::string anagram = first;
+    std::swap(anagram[0], anagram[5]);
+    EXPECT_TRUE(base.add_word(anagram));
+    EXPECT_EQ(ini.ReadString("6_0", first), first + "|" + anagram);
+    std::vector<std::string> keys;
+    ini.ReadSection("6_0", keys);
+    EXPECT_EQ(keys.size(), 100u);
+}
+
+TEST_F(WordBaseTest, NewKeyGoesToTheFirstBucketWithRoom) {
+    // 6_0 full, 6_1 with room: a new key joins 6_1; both full: 6_2 opens.
+    std::string text = "[6_0]\r\n";
+    for (int i = 0; i < 100; ++i) text += six_letter_word(i) + "=" + six_letter_word(i) + "\r\n";
+    text += "[6_1]\r\n";
+    for (int i = 100; i < 140; ++i) text += six_letter_word(i) + "=" + six_letter_word(i) + "\r\n";
+    write_bytes(path, text);
+    EXPECT_TRUE(base.add_word(six_letter_word(500)));
+    EXPECT_EQ(ini.ReadString("6_1", six_letter_word(500)), six_letter_word(500));
+    for (int i = 600; i < 659; ++i) ASSERT_TRUE(base.add_word(six_letter_word(i)));
+    EXPECT_EQ(base.bucket_count(6), 2);
+    EXPECT_TRUE(base.add_word(six_letter_word(700)));
+    EXPECT_EQ(base.bucket_count(6), 3);
+    EXPECT_EQ(ini.ReadString("6_2", six_letter_word(700)), six_letter_word(700));
+}
+
+TEST_F(WordBaseTest, LongerWordRaisesTheLongestLength) {
+    write_bytes(path, read_bytes(kData + "/worked_example.ini"));
+    base.set_longest_length(11);
+    EXPECT_FALSE(base.add_word("ПРОГРАММИСТ"_w));
+    EXPECT_EQ(base.longest_length(), 11);
+    EXPECT_TRUE(base.add_word("ПРЕДУПРЕЖДЕНИЕ1"_w));
+    EXPECT_EQ(base.longest_length(), 15);
+    EXPECT_EQ(base.bucket_count(15), 1);
+    EXPECT_EQ(base.largest_length_prefix(), 15);
+}
+
+TEST_F(WordBaseTest, FindAnagramsListsStoredWordsLowerCaseInStoredOrder) {
+    write_bytes(path, read_bytes(kData + "/worked_example.ini"));
+    std::vector<std::string> results;
+    EXPECT_EQ(base.find_anagrams("телО "_w, results), 2);
+    EXPECT_EQ(base.find_anagrams("риепрм"_w, results), 1);
+    EXPECT_EQ(base.find_anagrams("ЕИМПРР"_w, results), 1);
+    EXPECT_EQ(base.find_anagrams("ДЕВЯТЬБУК"_w, results), 0);
+    EXPECT_EQ(base.find_anagrams("ЛЕТА"_w, results), 0);
+    EXPECT_EQ(base.find_anagrams("  ", results), 0);
+    EXPECT_EQ(results, (std::vector<std::string>{"лето"_w, "тело"_w, "пример"_w, "пример"_w}));
+}
+
+TEST_F(WordBaseTest, SectionNameWithoutNumericPrefixFailsAddsAndLookups) {
+    write_bytes(path, read_bytes(kData + "/worked_example.ini") + "[abc]\r\n[12_0]\r\n");
+    EXPECT_EQ(base.largest_length_prefix(), 12) << "start-up skips the bad name";
+    std::string before = read_bytes(path);
+    std::vector<std::string> results;
+    for (auto call : {0, 1}) {
+        try {
+            if (call == 0)
+                base.add_word("КОТ"_w);
+            else
+                base.find_anagrams("ЛЕТО"_w, results);
+            FAIL() << "no error";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.message(), "'abc' is not a valid integer value");
+        }
+    }
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(read_bytes(path), before);
+    // A name without "_" gives its whole text as the prefix.
+    write_bytes(path, "[about]\r\n");
+    try {
+        base.add_word("КОТ"_w);
+        FAIL() << "no error";
+    } catch (const EConvertError& e) {
+        EXPECT_EQ(e.message(), "'about' is not a valid integer value");
+    }
+}
+
+TEST_F(WordBaseTest, KeysOfLengthFollowBucketIndexThenFileOrder) {
+    write_bytes(path, "[3_1]\r\nВГД=x\r\n[3_0]\r\nАБВ=x\r\nБВГ=x\r\n[4_0]\r\nАБВГ=x\r\n"_w);
+    KeyList keys;
+    ini.refresh();
+    base.keys_of_length(3, keys);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(std::string(keys[0]), "АБВ"_w);
+    EXPECT_EQ(std::string(keys[2]), "ВГД"_w);
+}
