@@ -1,0 +1,66 @@
+// The application object: title, message pump, message and error boxes,
+// clipboard, and the one dispatcher through which every event handler runs.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace litomer::ui {
+
+// Receives the boxes instead of the screen (tests install one, so that no
+// test ever waits on a modal box).
+class BoxHook {
+  public:
+    virtual ~BoxHook() = default;
+    virtual void message(const std::string& text) = 0;
+    virtual void error(const std::string& text) = 0;
+};
+
+class TApplication {
+  public:
+    // Sets up what every window shares (the widget style). A QApplication
+    // must exist.
+    void Initialize();
+    // Runs the message loop until the last window closes.
+    void Run();
+
+    const std::string& Title() const { return title_; }
+    void setTitle(std::string title);
+
+    // Processes pending events, but at most once every kPumpInterval; in
+    // between a call only reads the clock. ForceNextPump makes the next call
+    // process whatever the clock says (a run's first pump).
+    void ProcessMessages();
+    void ForceNextPump() { force_pump_ = true; }
+    static constexpr std::chrono::milliseconds kPumpInterval{5};
+
+    // The modal message box: caption Title(), no icon, one "OK", centred on
+    // the screen, text shown unchanged (line breaks and tabs take effect).
+    // Returns when the box is closed.
+    void ShowMessage(const std::string& text);
+    // The standard error box with caption Title().
+    void ShowException(const std::string& text);
+
+    // Plain text on the clipboard (Windows-1251 in, converted here).
+    void setClipboardText(const std::string& text);
+    std::string ClipboardText() const;
+
+    // Runs handler; any exception it raises is shown in the error box and
+    // goes no further. Every call from Qt into an event handler goes here.
+    void dispatch(const std::function<void()>& handler);
+
+    // Replaces both boxes by hook (nullptr: the real boxes again).
+    void setBoxHook(BoxHook* hook) { hook_ = hook; }
+
+  private:
+    std::string title_;
+    bool force_pump_ = true;
+    std::chrono::steady_clock::time_point last_pump_{};
+    BoxHook* hook_ = nullptr;
+};
+
+// The one application object.
+extern TApplication* const Application;
+
+}  // namespace litomer::ui

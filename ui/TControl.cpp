@@ -1,0 +1,103 @@
+#include "ui/TControl.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QWidget>
+
+#include "ui/QtText.h"
+
+namespace litomer::ui {
+
+QColor qcolor(TColor c) {
+    return QColor(c.r, c.g, c.b);
+}
+
+QFont make_qfont(const TFont& f) {
+    QString family = to_qstring(f.Name);
+    if (!QFontDatabase::hasFamily(family)) {
+        family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }
+    QFont font(family);
+    font.setPixelSize(f.Height);
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    font.setUnderline(f.Underline);
+    return font;
+}
+
+void TControl::attach(QWidget* w, TControl* parent, std::string_view name) {
+    widget_ = w;
+    parent_ = parent;
+    name_ = std::string(name);
+    w->setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    if (parent) {
+        parent->children_.push_back(this);
+        font_ = parent->font_;
+    }
+}
+
+bool TControl::Visible() const {
+    return !widget_->isHidden();
+}
+void TControl::setVisible(bool visible) {
+    widget_->setVisible(visible);
+}
+
+bool TControl::Enabled() const {
+    return !widget_->testAttribute(Qt::WA_ForceDisabled);
+}
+void TControl::setEnabled(bool enabled) {
+    widget_->setEnabled(enabled);
+}
+
+void TControl::setHint(std::string hint) {
+    hint_ = std::move(hint);
+    widget_->setToolTip(show_hint_ ? to_qstring(hint_) : QString());
+}
+
+void TControl::setShowHint(bool show) {
+    show_hint_ = show;
+    widget_->setToolTip(show_hint_ ? to_qstring(hint_) : QString());
+}
+
+void TControl::SetFocus() {
+    widget_->setFocus(Qt::OtherFocusReason);
+}
+
+int TControl::Left() const {
+    return widget_->x();
+}
+int TControl::Top() const {
+    return widget_->y();
+}
+int TControl::Width() const {
+    return widget_->width();
+}
+int TControl::Height() const {
+    return widget_->height();
+}
+
+void TControl::setBounds(int left, int top, int width, int height) {
+    widget_->setGeometry(left, top, width, height);
+}
+
+void TControl::setFont(const TFont& font) {
+    font_ = font;
+    widget_->setFont(make_qfont(font));
+    QPalette pal = widget_->palette();
+    const QColor c = qcolor(font.Color);
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    pal.setColor(QPalette::ButtonText, c);
+    widget_->setPalette(pal);
+}
+
+void TControl::setColor(TColor color) {
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Window, qcolor(color));
+    widget_->setPalette(pal);
+    widget_->setAutoFillBackground(true);
+}
+
+}  // namespace litomer::ui

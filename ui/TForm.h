@@ -1,0 +1,41 @@
+// A top-level window.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ui/TControl.h"
+
+namespace litomer::ui {
+
+class TForm : public TControl {
+  public:
+    TForm();
+    ~TForm() override;
+
+    const std::string& Caption() const { return caption_; }
+    void setCaption(std::string caption);
+
+    // The size of the client area; the window frame comes on top.
+    void setClientSize(int width, int height);
+    // Shows the window in the middle of the screen.
+    void Show();
+    // Closes the window (OnClose runs first).
+    void Close();
+
+    std::function<void()> OnClose;
+
+    // Orders the keyboard focus chain by the TabOrder of every control,
+    // parent by parent, as the design gives it.
+    void apply_tab_order();
+
+  protected:
+    // Deletes the widget tree; a derived form calls it in its destructor,
+    // before its control members go.
+    void destroy_window();
+
+  private:
+    std::string caption_;
+};
+
+}  // namespace litomer::ui

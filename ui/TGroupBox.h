@@ -1,0 +1,24 @@
+// A framed box with a caption on its top line.
+#pragma once
+
+#include <string>
+
+#include "ui/TControl.h"
+
+namespace litomer::ui {
+
+class TGroupBox : public TControl {
+  public:
+    void create(TControl& parent, std::string_view name);
+
+    const std::string& Caption() const { return caption_; }
+    void setCaption(std::string caption);
+
+    // Fills the parent's whole client area and follows its size.
+    void setAlignClient();
+
+  private:
+    std::string caption_;
+};
+
+}  // namespace litomer::ui
