@@ -195,58 +195,61 @@ class QueryRun {
         }
     }
 
+    // The words of a key are looked up into a scratch list and filtered
+    // there; only those that pass join the results, so a stop in the middle
+    // of a filter never presents a word that was not checked.
     void filtered_pass(int length) {
         const QuerySwitches& sw = plan_.switches;
         for (size_t k = 0; k < keys_.size() && ctx_.running(); ++k) {
             key_progress(length, k);
             std::string_view key = keys_[k];
             if (!required_.contained_in(key)) continue;
-            size_t n = static_cast<size_t>(base_.find_anagrams_of_key(key, results_));
-            if (sw.count && n > 0) n = count_filter(n);
-            if (sw.position && n > 0) n = position_filter(n);
+            words_.clear();
+            if (base_.find_anagrams_of_key(key, words_) == 0) continue;
+            if (sw.count) count_filter();
+            if (sw.position && !words_.empty()) position_filter();
+            if (!ctx_.running()) break;
+            for (std::string& word : words_) results_.push_back(std::move(word));
         }
     }
 
-    // The count entries, last to first, over the last n results; returns the
-    // number of them left.
-    size_t count_filter(size_t n) {
-        const size_t first = results_.size() - n;
+    // The count entries, last to first, over the words of the key, last to
+    // first; a pump before each deletion.
+    void count_filter() {
         const auto& entries = plan_.count_entries;
         for (size_t e = entries.size(); e-- > 0 && ctx_.running();) {
             const QueryEntry& entry = entries[e];
-            for (size_t i = results_.size(); i-- > first && ctx_.running();) {
-                int c = count_occurrences(results_[i], entry.group_upper);
+            for (size_t i = words_.size(); i-- > 0 && ctx_.running();) {
+                int c = count_occurrences(words_[i], entry.group_upper);
                 if (c >= entry.from && c <= entry.to) continue;
                 ctx_.pump();
-                if (!ctx_.running()) return 0;  // the stop emptied the results
-                results_.erase(results_.begin() + static_cast<long>(i));
+                if (!ctx_.running()) return;
+                words_.erase(words_.begin() + static_cast<long>(i));
             }
         }
-        return results_.size() - first;
     }
 
-    // The position entries, first to last, over the last n results.
-    size_t position_filter(size_t n) {
-        const size_t first = results_.size() - n;
+    // The position entries, first to last, over the words of the key, last
+    // to first; a pump before each word for an entry with from >= 1.
+    void position_filter() {
         for (const QueryEntry& entry : plan_.position_entries) {
-            if (!ctx_.running()) break;
-            for (size_t i = results_.size(); i-- > first && ctx_.running();) {
+            if (!ctx_.running()) return;
+            for (size_t i = words_.size(); i-- > 0 && ctx_.running();) {
+                const std::string& word = words_[i];
                 bool keep;
                 if (entry.from >= 1) {
                     ctx_.pump();
-                    if (!ctx_.running()) return 0;  // the stop emptied the results
-                    int p = first_position(results_[i], entry.group);
+                    if (!ctx_.running()) return;
+                    int p = first_position(word, entry.group);
                     keep = p >= entry.from && p <= entry.to;
                 } else {
-                    const std::string& word = results_[i];
                     keep = word.size() >= entry.group.size() &&
                            std::string_view(word).substr(word.size() - entry.group.size()) ==
                                entry.group;
                 }
-                if (!keep) results_.erase(results_.begin() + static_cast<long>(i));
+                if (!keep) words_.erase(words_.begin() + static_cast<long>(i));
             }
         }
-        return results_.size() - first;
     }
 
     WordBase& base_;
@@ -255,6 +258,7 @@ class QueryRun {
     std::vector<std::string>& results_;
     const LetterMultiset required_;
     KeyList keys_;
+    std::vector<std::string> words_;  // the words of the key being filtered
     ProgressGuard guard_;
 };
 

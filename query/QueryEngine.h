@@ -96,6 +96,8 @@ QueryPlan plan_query(const QuerySwitches& switches, const CriteriaLists& lists, 
 //    each deletion) and the position filter (entries first to last; from >= 1:
 //    ctx.pump() before each word, the first occurrence must lie in from..to;
 //    from 0: the word must end with the group, no pump) delete those failing;
+//    the key's words reach results only once filtered, so results never hold
+//    an unchecked word at a pump;
 //  - after each scanned length, also a stopped one, the end-of-length text.
 // The per-key text is shown only when it differs from the one shown last;
 // p = 100*k/K with k the key's index. A stop seen at a pump ends at once,

@@ -1,0 +1,75 @@
+#include "search/Letters.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/Cp1251Printer.h"
+#include "text/Text.h"
+
+using namespace litomer;
+
+namespace {
+
+struct Case {
+    const char* key;  // UTF-8
+    const char* letters;
+    bool expected;
+};
+
+TEST(LettersTest, ContainsLettersIsMultisetInclusion) {
+    const Case cases[] = {
+        {"ЕИМПРР", "РРЕИ", true},    // ПРИМЕР holds РРЕИ
+        {"ЕИМПРР", "РРРЕ", false},   // but not three Р
+        {"ЕИМПРР", "ИЕРРПМ", true},  // all its letters, any order
+        {"ЕИМПРР", "", true},        // no letters: every key
+        {"", "", true},
+        {"", "А", false},
+        {"АБ", "АБВ", false},       // more letters than the key
+        {"ЕИМПРР", "рреи", false},  // exact bytes: case counts
+        {"ЁДЛ", "Е", false},        // Ё is not Е
+        {"КООТТ-", "-Т", true},     // hyphen and blank are characters too
+        {"АБ ", " ", true},
+        {"АБ", " ", false},
+        {"ЯЯЯА", "ЯАЯ", true},
+        {"ЯАБВ", "ЯЯ", false},
+    };
+    for (const Case& c : cases) {
+        std::string key = utf8_to_cp1251(c.key), letters = utf8_to_cp1251(c.letters);
+        EXPECT_EQ(contains_letters(key, letters), c.expected) << c.key << " / " << c.letters;
+        // The prepared form answers the same, whatever it was asked before.
+        LetterMultiset prepared(letters);
+        EXPECT_EQ(prepared.contained_in("ЯЯЯЯЯЯЯЯ"), contains_letters("ЯЯЯЯЯЯЯЯ", letters));
+        EXPECT_EQ(prepared.contained_in(key), c.expected) << c.key << " / " << c.letters;
+        EXPECT_EQ(prepared.contained_in(key), c.expected) << "second call " << c.key;
+    }
+}
+
+TEST(LettersTest, PreparedContainmentCanUpperCaseTheKey) {
+    LetterMultiset letters(utf8_to_cp1251("РРЕИ"));
+    EXPECT_TRUE(letters.contained_in_upper(utf8_to_cp1251("еимпрр")));
+    EXPECT_TRUE(letters.contained_in_upper(utf8_to_cp1251("ЕиМпРр")));
+    EXPECT_FALSE(letters.contained_in(utf8_to_cp1251("еимпрр")));
+    EXPECT_FALSE(letters.contained_in_upper(utf8_to_cp1251("еимпр")));
+    // Ё upper-cases to Ё, not Е.
+    EXPECT_FALSE(LetterMultiset(utf8_to_cp1251("Е")).contained_in_upper(utf8_to_cp1251("ёлка")));
+    EXPECT_TRUE(LetterMultiset(utf8_to_cp1251("Ё")).contained_in_upper(utf8_to_cp1251("ёлка")));
+}
+
+TEST(LettersTest, LacksLettersWhenNoCharacterIsShared) {
+    const Case cases[] = {
+        {"ЕИМПРР", "", true},  // no letters: every word
+        {"", "", true},          {"", "А", true},
+        {"ЕИМПРР", "Р", false},  {"ЕИМПРР", "АБР", false},  // any one shared letter is enough
+        {"ЕИМПРР", "АБВ", true}, {"ЕИМПРР", "р", true},     // exact bytes: case counts
+        {"КТО-ТО", "-", false},  {"ЁЛКА", "Е", true},
+    };
+    for (const Case& c : cases) {
+        std::string word = utf8_to_cp1251(c.key), letters = utf8_to_cp1251(c.letters);
+        EXPECT_EQ(lacks_letters(word, letters), c.expected) << c.key << " / " << c.letters;
+        EXPECT_EQ(LetterSet(letters).lacked_by(word), c.expected) << c.key << " / " << c.letters;
+    }
+    EXPECT_FALSE(LetterSet(utf8_to_cp1251("Р")).lacked_by_upper(utf8_to_cp1251("пример")));
+    EXPECT_TRUE(LetterSet(utf8_to_cp1251("Р")).lacked_by_upper(utf8_to_cp1251("лето")));
+    EXPECT_TRUE(LetterSet("").lacked_by_upper(utf8_to_cp1251("лето")));
+}
+
+}  // namespace
