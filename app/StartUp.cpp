@@ -1,0 +1,62 @@
+// Start-up of the window, its close, and the range maxima of the query.
+#include <vector>
+
+#include "app/Form1Build.h"
+#include "app/TForm1.h"
+#include "text/Text.h"
+#include "ui/TApplication.h"
+
+namespace litomer {
+
+using namespace litomer::literals;
+
+void TForm1::FormCreate() {
+    Button6.setCaption(form1::import_caption());
+
+    IniFile& ini = state.ini;
+    ini.WriteString("0_0", "developer", "Литомер team"_w);
+    ini.WriteString("0_0", "site(2010)", "https://litomer.example");
+    ini.WriteString("0_0", "about", "Программа литомер полезна всем))"_w);
+    ini.WriteString("0_0", "language", "Слово за слово"_w);
+
+    bool added = false;
+    for (const std::string& word : {"ТРОВИЛ"_w, "ПРИМЕР"_w, "КУЗМЕНТ"_w, "ПРОГРАММИСТ"_w}) {
+        if (state.base.add_word(word)) added = true;
+    }
+    if (added) ui::Application->ShowMessage("База готова) неломай ее ^_^"_w);
+
+    // Lines of the file less the about section's four entries and the
+    // section headers: the number of letter keys in a base laid out as the
+    // program writes it.
+    long long size = static_cast<long long>(ini.line_count()) - 4;
+    std::vector<std::string> sections;
+    ini.ReadSections(sections);
+    size -= static_cast<long long>(sections.size());
+
+    for (const std::string& name : sections) {
+        const size_t bar = name.find('_');
+        const std::string prefix = bar == std::string::npos ? std::string() : name.substr(0, bar);
+        int length = 0;
+        if (TryStrToInt(prefix, length) && length > state.base.longest_length()) {
+            state.base.set_longest_length(length);
+        }
+    }
+
+    state.base_size = static_cast<int>(size);
+    StatusBar1.Panels(0).setText("База: "_w + IntToStr(size));
+    update_ml();
+}
+
+void TForm1::FormClose() {
+    state.running = false;
+}
+
+void TForm1::update_ml() {
+    const int longest = state.base.longest_length();
+    for (TCSpinEdit* s :
+         {&CSpinEdit6, &CSpinEdit7, &CSpinEdit10, &CSpinEdit11, &CSpinEdit12, &CSpinEdit13}) {
+        s->setMaxValue(longest);
+    }
+}
+
+}  // namespace litomer
