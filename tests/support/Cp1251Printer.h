@@ -1,9 +1,7 @@
-// Shows Windows-1251 std::string values as UTF-8 in GoogleTest failure
-// messages, so that a failing test on Russian text is readable. Include it
-// before any other GoogleTest header.
+// Shows the program's Windows-1251 strings as readable UTF-8 in test failures.
+// Include it first in a test file, before anything that includes GoogleTest:
+// the printer must be declared before GoogleTest's headers use the generic one.
 #pragma once
-
-#include <gtest/gtest-printers.h>
 
 #include <ostream>
 #include <string>
@@ -12,12 +10,17 @@
 
 namespace testing::internal {
 
+template <typename T>
+class UniversalPrinter;
+
 template <>
-class UniversalTersePrinter<std::string> {
+class UniversalPrinter<std::string> {
   public:
-    static void Print(const std::string& value, ::std::ostream* os) {
+    static void Print(const std::string& value, std::ostream* os) {
         *os << '"' << litomer::cp1251_to_utf8(value) << '"';
     }
 };
 
 }  // namespace testing::internal
+
+#include <gtest/gtest.h>
