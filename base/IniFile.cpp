@@ -148,20 +148,38 @@ struct IniFile::Impl {
         return dst;
     }
 
-    static uint64_t slot_hash(uint32_t section, std::string_view key) {
-        uint64_t h =
-            hash_upper(key, 1469598103934665603ULL ^ (uint64_t{section} * 0x9E3779B97F4A7C15ULL));
+    // Entries are hashed by key alone, so the entries of one key in all
+    // sections share a probe chain.
+    static uint64_t slot_hash(std::string_view key) {
+        uint64_t h = hash_upper(key);
         return h ^ (h >> 29);
     }
 
     uint32_t find_key(uint32_t section, std::string_view key) const {
         key = trim_blanks(key);  // keys in the file are read without their blanks
         size_t mask = key_slots.size() - 1;
-        for (size_t i = slot_hash(section, key) & mask;; i = (i + 1) & mask) {
+        for (size_t i = slot_hash(key) & mask;; i = (i + 1) & mask) {
             uint32_t v = key_slots[i];
             if (v == 0) return UINT32_MAX;
             const Line& l = lines[v - 1];
             if (l.section == section && equal_upper(l.key(), key)) return v - 1;
+        }
+    }
+
+    // Entries with key in any section reachable by its name.
+    size_t find_key_everywhere(std::string_view key, IniFile::KeyHit* hits, size_t max) const {
+        key = trim_blanks(key);
+        size_t mask = key_slots.size() - 1, found = 0;
+        for (size_t i = slot_hash(key) & mask;; i = (i + 1) & mask) {
+            uint32_t v = key_slots[i];
+            if (v == 0) return found;
+            const Line& l = lines[v - 1];
+            if (!equal_upper(l.key(), key)) continue;
+            const Section& sec = sections[l.section];
+            auto it = section_index.find(sec.name);
+            if (it == section_index.end() || it->second != l.section) continue;
+            if (found < max) hits[found] = IniFile::KeyHit{&sec.name, l.value()};
+            ++found;
         }
     }
 
@@ -173,7 +191,7 @@ struct IniFile::Impl {
         for (uint32_t v : old) {
             if (v == 0) continue;
             const Line& l = lines[v - 1];
-            size_t i = slot_hash(l.section, l.key()) & mask;
+            size_t i = slot_hash(l.key()) & mask;
             while (key_slots[i] != 0) i = (i + 1) & mask;
             key_slots[i] = v;
         }
@@ -185,7 +203,7 @@ struct IniFile::Impl {
         if ((key_count + 1) * 2 > key_slots.size()) grow_keys();
         const Line& l = lines[id];
         size_t mask = key_slots.size() - 1;
-        for (size_t i = slot_hash(l.section, l.key()) & mask;; i = (i + 1) & mask) {
+        for (size_t i = slot_hash(l.key()) & mask;; i = (i + 1) & mask) {
             uint32_t v = key_slots[i];
             if (v == 0) {
                 key_slots[i] = id + 1;
@@ -224,6 +242,16 @@ struct IniFile::Impl {
     void parse(std::string data) {
         clear();
         buffer = std::move(data);
+        // Size the tables once: about one entry a line.
+        size_t estimate = 0;
+        for (const char* q = buffer.data(); (q = static_cast<const char*>(std::memchr(
+                                                 q, '\n', buffer.data() + buffer.size() - q)));
+             ++q)
+            ++estimate;
+        lines.reserve(estimate + 16);
+        size_t slots = 1024;
+        while (slots < estimate * 2) slots *= 2;
+        key_slots.assign(slots, 0);
         const char* p = buffer.data();
         const char* end = p + buffer.size();
         uint32_t current = kNoSection;
@@ -297,6 +325,7 @@ void IniFile::refresh_from_disk() {
     impl_->parse(std::move(data));
     impl_->stamp = st;
     ++sections_generation_;
+    ++load_generation_;
 }
 
 void IniFile::refresh() {
@@ -359,6 +388,10 @@ void IniFile::peek_keys(std::string_view section, KeyList& out) const {
         const Line& l = impl_->lines[id];
         if (l.is_entry()) out.push_back(l.key());
     }
+}
+
+size_t IniFile::peek_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const {
+    return impl_->find_key_everywhere(key, hits, max);
 }
 
 size_t IniFile::peek_key_count(std::string_view section) const {

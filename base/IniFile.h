@@ -65,6 +65,14 @@ class IniFile {
                                                std::string_view key) const;
     // Appends the keys of the section, in file order, to out.
     void peek_keys(std::string_view section, KeyList& out) const;
+    // Every entry whose key is key, in any section (for sections listed twice,
+    // only the first of that name). Fills up to max hits and returns how many
+    // there are. An entry with an empty value is reported with an empty value.
+    struct KeyHit {
+        const std::string* section;
+        std::string_view value;
+    };
+    size_t peek_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const;
     // The number of keys of the section (0 when missing).
     size_t peek_key_count(std::string_view section) const;
     // Number of lines the file holds, counted as a text reader would (a final
@@ -72,6 +80,8 @@ class IniFile {
     size_t line_count();
     // Increases whenever the list of sections changes (added, or re-read).
     uint64_t sections_generation() const { return sections_generation_; }
+    // Increases whenever the file is (re-)read: everything known of it may differ.
+    uint64_t load_generation() const { return load_generation_; }
 
     // Write batches: nested calls are counted; only the outermost end writes.
     void begin_batch();
@@ -89,6 +99,7 @@ class IniFile {
     std::string path_;
     std::unique_ptr<Impl> impl_;
     uint64_t sections_generation_ = 0;
+    uint64_t load_generation_ = 0;
     int batch_depth_ = 0;
 };
 

@@ -17,6 +17,24 @@ std::string_view length_prefix(std::string_view name) {
     return u == std::string_view::npos ? name : name.substr(0, u);
 }
 
+// Reads a section name of the form "<L>_<i>" in plain decimal (as bucket_name
+// writes it); false for any other name.
+bool parse_bucket_name(std::string_view name, int& length, int& index) {
+    size_t u = name.find('_');
+    if (u == std::string_view::npos || u == 0 || u + 1 >= name.size()) return false;
+    auto number = [](std::string_view d, int& out) {
+        if (d.size() > 9 || (d.size() > 1 && d[0] == '0')) return false;
+        int v = 0;
+        for (char c : d) {
+            if (c < '0' || c > '9') return false;
+            v = v * 10 + (c - '0');
+        }
+        out = v;
+        return true;
+    };
+    return number(name.substr(0, u), length) && number(name.substr(u + 1), index);
+}
+
 // True when key is already its own letter key: no blanks at its ends, upper
 // case, sorted. Keys read from the base are, so they need no new string.
 bool is_own_letter_key(std::string_view key) {
@@ -37,14 +55,19 @@ bool is_own_letter_key(std::string_view key) {
 }  // namespace
 
 void WordBase::update_cache() {
-    if (cache_generation_ == ini_.sections_generation()) return;
-    bucket_counts_.clear();
-    has_bad_prefix_ = false;
-    first_bad_prefix_.clear();
-    largest_prefix_ = 0;
+    if (cache_load_generation_ != ini_.load_generation()) {
+        cache_load_generation_ = ini_.load_generation();
+        bucket_counts_.clear();
+        first_open_.clear();
+        has_bad_prefix_ = false;
+        first_bad_prefix_.clear();
+        largest_prefix_ = 0;
+        sections_seen_ = 0;
+    }
+    // Sections are only ever added between two reads of the file.
     size_t n = ini_.peek_section_count();
-    for (size_t i = 0; i < n; ++i) {
-        std::string_view prefix = length_prefix(ini_.peek_section_name(i));
+    for (; sections_seen_ < n; ++sections_seen_) {
+        std::string_view prefix = length_prefix(ini_.peek_section_name(sections_seen_));
         int len = 0;
         if (!TryStrToInt(prefix, len)) {
             if (!has_bad_prefix_) {
@@ -58,7 +81,24 @@ void WordBase::update_cache() {
         if (static_cast<size_t>(len) >= bucket_counts_.size()) bucket_counts_.resize(len + 1, 0);
         ++bucket_counts_[len];
     }
-    cache_generation_ = ini_.sections_generation();
+}
+
+int WordBase::locate_key(int length, int buckets, std::string_view key) {
+    IniFile::KeyHit hits[16];
+    size_t total = ini_.peek_key_everywhere(key, hits, 16);
+    int best = -1;
+    if (total > 16) {
+        // Many sections hold this key (a hand-made file): read bucket by bucket.
+        for (int i = 0; i < buckets; ++i)
+            if (ini_.peek_value(bucket_name(length, i), key)) return i;
+        return -1;
+    }
+    for (size_t h = 0; h < total; ++h) {
+        int len = 0, index = 0;
+        if (hits[h].value.empty() || !parse_bucket_name(*hits[h].section, len, index)) continue;
+        if (len == length && index < buckets && (best < 0 || index < best)) best = index;
+    }
+    return best;
 }
 
 int WordBase::bucket_count(int length) {
@@ -89,11 +129,10 @@ bool WordBase::add_word(std::string_view word) {
 
     ini_.refresh();
     int n = bucket_count(length);
-    for (int i = 0; i < n; ++i) {
-        std::string section = bucket_name(length, i);
-        auto value = ini_.peek_value(section, k);
-        if (!value) continue;
-        std::string_view v = *value;
+    int at = locate_key(length, n, k);
+    if (at >= 0) {
+        std::string section = bucket_name(length, at);
+        std::string_view v = *ini_.peek_value(section, k);
         size_t start = 0;
         while (true) {
             size_t bar = v.find('|', start);
@@ -107,14 +146,12 @@ bool WordBase::add_word(std::string_view word) {
         ini_.WriteString(section, k, joined);
         return true;
     }
-    for (int i = 0; i < n; ++i) {
-        std::string section = bucket_name(length, i);
-        if (ini_.peek_key_count(section) < kBucketCapacity) {
-            ini_.WriteString(section, k, w);
-            return true;
-        }
-    }
-    ini_.WriteString(bucket_name(length, n), k, w);
+    // The first bucket with room: buckets only fill up until the file is
+    // read again, so the search resumes where it stopped last time.
+    if (static_cast<size_t>(length) >= first_open_.size()) first_open_.resize(length + 1, 0);
+    int& open = first_open_[length];
+    while (open < n && ini_.peek_key_count(bucket_name(length, open)) >= kBucketCapacity) ++open;
+    ini_.WriteString(bucket_name(length, open), k, w);
     return true;
 }
 
@@ -132,24 +169,21 @@ int WordBase::find_anagrams_of_key(std::string_view key, std::vector<std::string
     }
     int length = static_cast<int>(k.size());
     int n = bucket_count(length);
-    for (int i = 0; i < n; ++i) {
-        auto value = ini_.peek_value(bucket_name(length, i), k);
-        if (!value) continue;
-        std::string_view v = *value;
-        int count = 0;
-        size_t start = 0;
-        while (true) {
-            size_t bar = v.find('|', start);
-            std::string_view stored =
-                v.substr(start, bar == std::string_view::npos ? v.npos : bar - start);
-            results.push_back(AnsiLowerCase(stored));
-            ++count;
-            if (bar == std::string_view::npos) break;
-            start = bar + 1;
-        }
-        return count;
+    int at = locate_key(length, n, k);
+    if (at < 0) return 0;
+    std::string_view v = *ini_.peek_value(bucket_name(length, at), k);
+    int count = 0;
+    size_t start = 0;
+    while (true) {
+        size_t bar = v.find('|', start);
+        std::string_view stored =
+            v.substr(start, bar == std::string_view::npos ? v.npos : bar - start);
+        results.push_back(AnsiLowerCase(stored));
+        ++count;
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
     }
-    return 0;
+    return count;
 }
 
 }  // namespace litomer

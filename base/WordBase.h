@@ -63,11 +63,16 @@ class WordBase {
 
   private:
     void update_cache();
+    // The index of the bucket of that length that holds key (the lowest one
+    // below buckets, as reading them in order would find it), or -1.
+    int locate_key(int length, int buckets, std::string_view key);
 
     IniFile& ini_;
     int longest_ = 0;
-    uint64_t cache_generation_ = ~uint64_t{0};
+    uint64_t cache_load_generation_ = ~uint64_t{0};
+    size_t sections_seen_ = 0;
     std::vector<int> bucket_counts_;  // by length
+    std::vector<int> first_open_;     // by length: no bucket before it has room
     std::string first_bad_prefix_;
     bool has_bad_prefix_ = false;
     int largest_prefix_ = 0;

@@ -26,23 +26,10 @@ char32_t to_unicode(unsigned char b) {
     return kHigh[b - 0x80];
 }
 
-struct CaseTables {
-    std::array<unsigned char, 256> upper{};
-    std::array<unsigned char, 256> lower{};
-    std::array<unsigned char, 0x500> from_unicode{};  // code points below 0x500
-    CaseTables() {
-        for (int i = 0; i < 256; ++i) upper[i] = lower[i] = static_cast<unsigned char>(i);
-        auto pair = [this](int up, int low) {
-            upper[low] = static_cast<unsigned char>(up);
-            lower[up] = static_cast<unsigned char>(low);
-        };
-        for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
-        for (int c = 0xC0; c <= 0xDF; ++c) pair(c, c + 32);
-        const int pairs[][2] = {{0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C},
-                                {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2},
-                                {0xA3, 0xBC}, {0xA5, 0xB4}, {0xA8, 0xB8}, {0xAA, 0xBA},
-                                {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
-        for (auto& p : pairs) pair(p[0], p[1]);
+// Windows-1251 byte of each code point below 0x500 (0 where there is none).
+struct UnicodeTable {
+    std::array<unsigned char, 0x500> from_unicode{};
+    UnicodeTable() {
         for (int b = 0; b < 256; ++b) {
             char32_t u = to_unicode(static_cast<unsigned char>(b));
             if (u < from_unicode.size()) from_unicode[u] = static_cast<unsigned char>(b);
@@ -50,8 +37,8 @@ struct CaseTables {
     }
 };
 
-const CaseTables& tables() {
-    static const CaseTables t;
+const UnicodeTable& tables() {
+    static const UnicodeTable t;
     return t;
 }
 
@@ -72,13 +59,6 @@ std::string utf8_of(const std::string& cp1251) {
 
 Exception::Exception(std::string message_cp1251)
     : std::runtime_error(utf8_of(message_cp1251)), message_(std::move(message_cp1251)) {}
-
-char ansi_upper(char c) {
-    return static_cast<char>(tables().upper[static_cast<unsigned char>(c)]);
-}
-char ansi_lower(char c) {
-    return static_cast<char>(tables().lower[static_cast<unsigned char>(c)]);
-}
 
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();

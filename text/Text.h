@@ -35,10 +35,37 @@ class EIniFileException : public Exception {
     using Exception::Exception;
 };
 
+namespace detail {
+struct CaseTable {
+    unsigned char upper[256];
+    unsigned char lower[256];
+};
+constexpr CaseTable make_case_table() {
+    CaseTable t{};
+    for (int i = 0; i < 256; ++i) t.upper[i] = t.lower[i] = static_cast<unsigned char>(i);
+    auto pair = [&t](int up, int low) {
+        t.upper[low] = static_cast<unsigned char>(up);
+        t.lower[up] = static_cast<unsigned char>(low);
+    };
+    for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
+    for (int c = 0xC0; c <= 0xDF; ++c) pair(c, c + 32);
+    const int pairs[][2] = {{0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8D, 0x9D},
+                            {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2}, {0xA3, 0xBC}, {0xA5, 0xB4},
+                            {0xA8, 0xB8}, {0xAA, 0xBA}, {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
+    for (auto& p : pairs) pair(p[0], p[1]);
+    return t;
+}
+inline constexpr CaseTable kCase = make_case_table();
+}  // namespace detail
+
 // The character of the other case by the Windows-1251 rules (a-z, а-я, ё and
 // the other Cyrillic letters of the code page); any other byte is returned as is.
-char ansi_upper(char c);
-char ansi_lower(char c);
+inline char ansi_upper(char c) {
+    return static_cast<char>(detail::kCase.upper[static_cast<unsigned char>(c)]);
+}
+inline char ansi_lower(char c) {
+    return static_cast<char>(detail::kCase.lower[static_cast<unsigned char>(c)]);
+}
 
 // A copy without the bytes 0x00..0x20 at both ends.
 std::string Trim(std::string_view s);
