@@ -97,6 +97,19 @@ struct Line {
     std::string_view value() const { return trim_blanks(text().substr(eq + 1)); }
 };
 
+// The bytes of the file as last read, left uninitialised before the read.
+struct Buffer {
+    std::unique_ptr<char[]> bytes;
+    size_t length = 0;
+    const char* data() const { return bytes.get(); }
+    char* data() { return bytes.get(); }
+    size_t size() const { return length; }
+    void clear() {
+        bytes.reset();
+        length = 0;
+    }
+};
+
 struct Section {
     std::string name;
     uint32_t header;              // line id of the "[name]" line
@@ -107,14 +120,14 @@ struct Section {
 struct IniFile::Impl {
     bool loaded = false;
     FileStamp stamp;
-    std::string buffer;                          // the file as last read
+    Buffer buffer;                               // the file as last read
     std::vector<std::unique_ptr<char[]>> arena;  // text of lines written since
     size_t arena_used = 0, arena_size = 0;
     std::vector<Line> lines;
     std::vector<uint32_t> preamble;  // line ids before the first section
     std::vector<Section> sections;
     std::unordered_map<std::string, uint32_t, NameHash, NameEq> section_index;
-    std::vector<uint32_t> key_slots;  // open addressing: line id + 1, 0 = empty
+    std::vector<uint64_t> key_slots;  // open addressing, 0 = empty; see probe()
     size_t key_count = 0;
     bool dirty = false;
 
@@ -149,70 +162,107 @@ struct IniFile::Impl {
     }
 
     // Entries are hashed by key alone, so the entries of one key in all
-    // sections share a probe chain.
+    // sections share a probe chain. A slot holds the line id + 1 in its low
+    // half and the hash's high half, so a probe reads a line only when the
+    // hashes agree.
     static uint64_t slot_hash(std::string_view key) {
         uint64_t h = hash_upper(key);
         return h ^ (h >> 29);
     }
+    static uint64_t fingerprint(uint64_t h) { return h & 0xFFFFFFFF00000000ULL; }
+
+    template <class Visit>
+    void probe(std::string_view key, Visit&& visit) const {
+        uint64_t h = slot_hash(key), fp = fingerprint(h);
+        size_t mask = key_slots.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            uint64_t v = key_slots[i];
+            if (v == 0) return;
+            if ((v & 0xFFFFFFFF00000000ULL) != fp) continue;
+            uint32_t id = static_cast<uint32_t>(v) - 1;
+            if (equal_upper(lines[id].key(), key) && visit(id)) return;
+        }
+    }
 
     uint32_t find_key(uint32_t section, std::string_view key) const {
         key = trim_blanks(key);  // keys in the file are read without their blanks
-        size_t mask = key_slots.size() - 1;
-        for (size_t i = slot_hash(key) & mask;; i = (i + 1) & mask) {
-            uint32_t v = key_slots[i];
-            if (v == 0) return UINT32_MAX;
-            const Line& l = lines[v - 1];
-            if (l.section == section && equal_upper(l.key(), key)) return v - 1;
-        }
+        uint32_t found = UINT32_MAX;
+        probe(key, [&](uint32_t id) {
+            if (lines[id].section != section) return false;
+            found = id;
+            return true;
+        });
+        return found;
     }
 
     // Entries with key in any section reachable by its name.
     size_t find_key_everywhere(std::string_view key, IniFile::KeyHit* hits, size_t max) const {
         key = trim_blanks(key);
-        size_t mask = key_slots.size() - 1, found = 0;
-        for (size_t i = slot_hash(key) & mask;; i = (i + 1) & mask) {
-            uint32_t v = key_slots[i];
-            if (v == 0) return found;
-            const Line& l = lines[v - 1];
-            if (!equal_upper(l.key(), key)) continue;
+        size_t found = 0;
+        probe(key, [&](uint32_t id) {
+            const Line& l = lines[id];
             const Section& sec = sections[l.section];
             auto it = section_index.find(sec.name);
-            if (it == section_index.end() || it->second != l.section) continue;
+            if (it == section_index.end() || it->second != l.section) return false;
             if (found < max) hits[found] = IniFile::KeyHit{&sec.name, l.value()};
             ++found;
-        }
+            return false;
+        });
+        return found;
+    }
+
+    void place(uint64_t slot, uint64_t h) {
+        size_t mask = key_slots.size() - 1;
+        size_t i = h & mask;
+        while (key_slots[i] != 0) i = (i + 1) & mask;
+        key_slots[i] = slot;
     }
 
     void grow_keys() {
-        std::vector<uint32_t> old;
+        std::vector<uint64_t> old;
         old.swap(key_slots);
         key_slots.assign(old.size() * 2, 0);
-        size_t mask = key_slots.size() - 1;
-        for (uint32_t v : old) {
-            if (v == 0) continue;
-            const Line& l = lines[v - 1];
-            size_t i = slot_hash(l.key()) & mask;
-            while (key_slots[i] != 0) i = (i + 1) & mask;
-            key_slots[i] = v;
-        }
+        for (uint64_t v : old)
+            if (v != 0) place(v, slot_hash(lines[static_cast<uint32_t>(v) - 1].key()));
     }
 
     // Indexes an entry line unless its section already has that key (the
     // first one wins, as a reader of the file would find it).
     void index_key(uint32_t id) {
-        if ((key_count + 1) * 2 > key_slots.size()) grow_keys();
+        if ((key_count + 1) * 4 > key_slots.size() * 3) grow_keys();
         const Line& l = lines[id];
+        std::string_view key = l.key();
+        bool present = false;
+        probe(key, [&](uint32_t other) { return present = lines[other].section == l.section; });
+        if (present) return;
+        uint64_t h = slot_hash(key);
+        place(fingerprint(h) | (id + 1), h);
+        ++key_count;
+    }
+
+    // Indexes every entry of a freshly read file. The table is far larger
+    // than the caches, so the home slots of a group of keys are fetched
+    // ahead while their hashes are computed.
+    void index_all() {
+        constexpr size_t kGroup = 16;
+        uint32_t ids[kGroup];
+        size_t n = 0;
+        auto flush = [&]() {
+            for (size_t k = 0; k < n; ++k) index_key(ids[k]);
+            n = 0;
+        };
         size_t mask = key_slots.size() - 1;
-        for (size_t i = slot_hash(l.key()) & mask;; i = (i + 1) & mask) {
-            uint32_t v = key_slots[i];
-            if (v == 0) {
-                key_slots[i] = id + 1;
-                ++key_count;
-                return;
+        for (uint32_t id = 0; id < lines.size(); ++id) {
+            const Line& l = lines[id];
+            if (!l.is_entry() || l.section == kNoSection) continue;
+            __builtin_prefetch(&key_slots[slot_hash(l.key()) & mask]);
+            ids[n++] = id;
+            if (n == kGroup) {
+                flush();
+                mask = key_slots.size() - 1;
             }
-            const Line& o = lines[v - 1];
-            if (o.section == l.section && equal_upper(o.key(), l.key())) return;
         }
+        flush();
     }
 
     uint32_t add_line(const char* p, uint32_t len, uint32_t section) {
@@ -239,7 +289,7 @@ struct IniFile::Impl {
         return idx;
     }
 
-    void parse(std::string data) {
+    void parse(Buffer data) {
         clear();
         buffer = std::move(data);
         // Size the tables once: about one entry a line.
@@ -250,7 +300,7 @@ struct IniFile::Impl {
             ++estimate;
         lines.reserve(estimate + 16);
         size_t slots = 1024;
-        while (slots < estimate * 2) slots *= 2;
+        while (slots * 3 < estimate * 4) slots *= 2;
         key_slots.assign(slots, 0);
         const char* p = buffer.data();
         const char* end = p + buffer.size();
@@ -273,10 +323,7 @@ struct IniFile::Impl {
                     preamble.push_back(id);
                 } else {
                     sections[current].lines.push_back(id);
-                    if (lines[id].is_entry()) {
-                        ++sections[current].entry_count;
-                        index_key(id);
-                    }
+                    if (lines[id].is_entry()) ++sections[current].entry_count;
                 }
             }
             if (e < end && *e == '\r') {
@@ -287,6 +334,7 @@ struct IniFile::Impl {
             }
             p = e;
         }
+        index_all();
         loaded = true;
     }
 };
@@ -303,21 +351,22 @@ void IniFile::ensure_loaded() {
 
 void IniFile::refresh_from_disk() {
     FileStamp st = stamp_of(path_);
-    std::string data;
+    Buffer data;
     if (st.exists) {
         int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             struct stat s {};
             if (::fstat(fd, &s) == 0) {
-                data.resize(static_cast<size_t>(s.st_size));
+                size_t size = static_cast<size_t>(s.st_size);
+                data.bytes.reset(new char[size + 1]);
                 size_t got = 0;
-                while (got < data.size()) {
-                    ssize_t r = ::read(fd, data.data() + got, data.size() - got);
+                while (got < size) {
+                    ssize_t r = ::read(fd, data.data() + got, size - got);
                     if (r < 0 && errno == EINTR) continue;
                     if (r <= 0) break;
                     got += static_cast<size_t>(r);
                 }
-                data.resize(got);
+                data.length = got;
             }
             ::close(fd);
         }
