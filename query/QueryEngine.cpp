@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/KeyList.h"
+#include "search/BucketKeys.h"
 #include "search/Letters.h"
 #include "search/ProgressText.h"
 #include "text/Text.h"
@@ -160,7 +160,7 @@ class QueryRun {
                 ctx_.progress(query_length_progress(length, plan_.highest,
                                                     static_cast<long long>(results_.size())));
         }
-        keys_.clear();
+        keys_.start(0);
         return ctx_.running();
     }
 
@@ -173,9 +173,8 @@ class QueryRun {
     void gather(int length) {
         base_.refresh();
         const int sections = base_.bucket_count(length);
-        keys_.clear();
-        for (int k = 0; k < sections; ++k)
-            base_.ini().peek_keys(std::to_string(length) + '_' + std::to_string(k), keys_);
+        keys_.start(length);
+        for (int k = 0; k < sections; ++k) keys_.gather_next(base_.ini());
     }
 
     void key_progress(int length, size_t k) {
@@ -191,7 +190,7 @@ class QueryRun {
             ctx_.pump();
             if (!ctx_.running()) break;
             key_progress(length, k);
-            base_.find_anagrams_of_key(keys_[k], results_);
+            keys_.append_words(base_, k, results_);
         }
     }
 
@@ -202,10 +201,9 @@ class QueryRun {
         const QuerySwitches& sw = plan_.switches;
         for (size_t k = 0; k < keys_.size() && ctx_.running(); ++k) {
             key_progress(length, k);
-            std::string_view key = keys_[k];
-            if (!required_.contained_in(key)) continue;
+            if (!required_.contained_in(keys_[k])) continue;
             words_.clear();
-            if (base_.find_anagrams_of_key(key, words_) == 0) continue;
+            if (keys_.append_words(base_, k, words_) == 0) continue;
             if (sw.count) count_filter();
             if (sw.position && !words_.empty()) position_filter();
             if (!ctx_.running()) break;
@@ -257,7 +255,7 @@ class QueryRun {
     RunContext& ctx_;
     std::vector<std::string>& results_;
     const LetterMultiset required_;
-    KeyList keys_;
+    BucketKeys keys_;
     std::vector<std::string> words_;  // the words of the key being filtered
     ProgressGuard guard_;
 };

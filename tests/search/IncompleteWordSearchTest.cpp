@@ -1,9 +1,8 @@
+#include "tests/support/Cp1251Printer.h"  // first: before GoogleTest
+
 #include "search/IncompleteWordSearch.h"
 
-#include <gtest/gtest.h>
-
 #include "tests/search/SearchTestSupport.h"
-#include "tests/support/Cp1251Printer.h"
 
 using namespace litomer;
 using namespace litomer::test;

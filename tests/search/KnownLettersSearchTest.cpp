@@ -1,10 +1,9 @@
-#include "search/KnownLettersSearch.h"
+#include "tests/support/Cp1251Printer.h"  // first: before GoogleTest
 
-#include <gtest/gtest.h>
+#include "search/KnownLettersSearch.h"
 
 #include "search/ProgressText.h"
 #include "tests/search/SearchTestSupport.h"
-#include "tests/support/Cp1251Printer.h"
 
 using namespace litomer;
 using namespace litomer::test;

@@ -1,8 +1,7 @@
+#include "tests/support/Cp1251Printer.h"  // first: before GoogleTest
+
 #include "search/Letters.h"
 
-#include <gtest/gtest.h>
-
-#include "tests/support/Cp1251Printer.h"
 #include "text/Text.h"
 
 using namespace litomer;

@@ -3,7 +3,7 @@
 // temporary folder.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "tests/support/Cp1251Printer.h"  // first: before GoogleTest
 
 #include <functional>
 #include <initializer_list>
