@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/BucketKeys.h"
+#include "base/KeyList.h"
 #include "search/Letters.h"
 #include "search/ProgressText.h"
 #include "text/Text.h"
@@ -160,7 +160,7 @@ class QueryRun {
                 ctx_.progress(query_length_progress(length, plan_.highest,
                                                     static_cast<long long>(results_.size())));
         }
-        keys_.start(0);
+        keys_.clear();
         return ctx_.running();
     }
 
@@ -173,8 +173,9 @@ class QueryRun {
     void gather(int length) {
         base_.refresh();
         const int sections = base_.bucket_count(length);
-        keys_.start(length);
-        for (int k = 0; k < sections; ++k) keys_.gather_next(base_.ini());
+        keys_.clear();
+        for (int k = 0; k < sections; ++k)
+            base_.ini().peek_keys(std::to_string(length) + '_' + std::to_string(k), keys_);
     }
 
     void key_progress(int length, size_t k) {
@@ -190,7 +191,7 @@ class QueryRun {
             ctx_.pump();
             if (!ctx_.running()) break;
             key_progress(length, k);
-            keys_.append_words(base_, k, results_);
+            base_.find_anagrams_of_key(keys_[k], results_);
         }
     }
 
@@ -201,9 +202,10 @@ class QueryRun {
         const QuerySwitches& sw = plan_.switches;
         for (size_t k = 0; k < keys_.size() && ctx_.running(); ++k) {
             key_progress(length, k);
-            if (!required_.contained_in(keys_[k])) continue;
+            std::string_view key = keys_[k];
+            if (!required_.contained_in(key)) continue;
             words_.clear();
-            if (keys_.append_words(base_, k, words_) == 0) continue;
+            if (base_.find_anagrams_of_key(key, words_) == 0) continue;
             if (sw.count) count_filter();
             if (sw.position && !words_.empty()) position_filter();
             if (!ctx_.running()) break;
@@ -255,7 +257,7 @@ class QueryRun {
     RunContext& ctx_;
     std::vector<std::string>& results_;
     const LetterMultiset required_;
-    BucketKeys keys_;
+    KeyList keys_;
     std::vector<std::string> words_;  // the words of the key being filtered
     ProgressGuard guard_;
 };

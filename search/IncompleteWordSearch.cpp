@@ -1,6 +1,6 @@
 #include "search/IncompleteWordSearch.h"
 
-#include "search/BucketKeys.h"
+#include "base/KeyList.h"
 #include "search/Letters.h"
 #include "search/ProgressText.h"
 #include "text/Text.h"
@@ -36,28 +36,26 @@ bool search_incomplete_word(WordBase& base, const IncompleteWordQuery& query, Ru
     // Phase 1: the keys of the pattern's length.
     base.refresh();
     const int sections = base.bucket_count(length);
-    BucketKeys keys;
-    keys.start(length);
+    KeyList keys;
     for (int k = 0; k < sections && ctx.running(); ++k) {
         ctx.pump();
         if (!ctx.running()) break;
         show(1, static_cast<long long>(k) * 100 / sections);
-        keys.gather_next(base.ini());
+        base.ini().peek_keys(std::to_string(length) + '_' + std::to_string(k), keys);
     }
 
     // Phase 2: the words of the keys that hold the known letters.
     std::vector<std::string> candidates;
     const long long count = static_cast<long long>(keys.size());
     for (long long k = 0; k < count && ctx.running(); ++k) {
-        const size_t i = static_cast<size_t>(k);
-        if (!known_letters.contained_in_upper(keys[i]) || !excluded.lacked_by_upper(keys[i]))
-            continue;
+        std::string_view key = keys[static_cast<size_t>(k)];
+        if (!known_letters.contained_in_upper(key) || !excluded.lacked_by_upper(key)) continue;
         ctx.pump();
         if (!ctx.running()) break;
         show(2, k * 100 / count);
-        keys.append_words(base, i, candidates);
+        base.find_anagrams_of_key(key, candidates);
     }
-    keys.start(0);
+    keys.clear();
 
     // Phase 3: the candidates that fit letter by letter.
     const long long r = static_cast<long long>(candidates.size());

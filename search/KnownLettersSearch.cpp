@@ -1,25 +1,33 @@
 #include "search/KnownLettersSearch.h"
 
-#include "search/BucketKeys.h"
+#include "base/KeyList.h"
 #include "search/Letters.h"
 #include "search/ProgressText.h"
 
 namespace litomer {
+
+namespace {
+
+std::string bucket_name(int length, int index) {
+    return std::to_string(length) + '_' + std::to_string(index);
+}
+
+}  // namespace
 
 bool search_known_letters(WordBase& base, std::string_view letters, int n, int longest,
                           RunContext& ctx, std::vector<std::string>& results) {
     const LetterMultiset wanted(letters);
     const long long b = static_cast<long long>(longest) - n;
     ProgressGuard guard;
-    BucketKeys keys;
+    KeyList keys;
     for (int length = n; length <= longest && ctx.running(); ++length) {
         base.refresh();
         const int sections = base.bucket_count(length);
-        keys.start(length);
+        keys.clear();
         for (int k = 0; k < sections && ctx.running(); ++k) {
             ctx.pump();
             if (!ctx.running()) break;
-            keys.gather_next(base.ini());
+            base.ini().peek_keys(bucket_name(length, k), keys);
         }
         const long long a = static_cast<long long>(length) - n;
         const long long count = static_cast<long long>(keys.size());
@@ -28,9 +36,10 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
             if (!ctx.running()) break;  // stopped: the result was presented already
             const long long p = 100 - idx * 100 / count;
             if (guard.changed(a, p)) ctx.progress(fraction_progress(a, b, p));
-            const size_t i = static_cast<size_t>(idx);
-            if (wanted.contained_in_upper(keys[i])) keys.append_words(base, i, results);
+            std::string_view key = keys[static_cast<size_t>(idx)];
+            if (wanted.contained_in_upper(key)) base.find_anagrams_of_key(key, results);
         }
+        keys.clear();
     }
     return ctx.running();
 }
