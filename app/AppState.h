@@ -34,6 +34,7 @@ struct AppState {
     std::string query_group;       // letter group of the query entry being applied
 
     bool running = false;  // a search or an import runs
+    int run_kind = 0;      // the kind start() began the current run with; 0 when idle
     int base_size = 0;     // number shown in status panel 0
 };
 

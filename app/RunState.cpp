@@ -59,6 +59,7 @@ void TForm1::start(int kind) {
     }
 
     const bool running = state.running;
+    state.run_kind = running ? kind : 0;
     TButton* run_buttons[] = {&Button2, &Button4, &Button5, &Button6, &Button28};
     for (TButton* b : run_buttons) b->setEnabled(!running);
     Button2.setCaption("Найти"_w);

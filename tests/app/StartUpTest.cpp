@@ -1,0 +1,151 @@
+#include "support/Cp1251Printer.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+
+#include "app/TForm1.h"
+#include "support/BoxRecorder.h"
+#include "tests/app/Form1Fixture.h"
+#include "text/Text.h"
+
+namespace litomer {
+namespace {
+
+using namespace litomer::literals;
+using test::boxes;
+using Texts = std::vector<std::string>;
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<int> range_maxima(TForm1& f) {
+    return {f.CSpinEdit6.MaxValue(),  f.CSpinEdit7.MaxValue(),  f.CSpinEdit10.MaxValue(),
+            f.CSpinEdit11.MaxValue(), f.CSpinEdit12.MaxValue(), f.CSpinEdit13.MaxValue()};
+}
+
+const std::string kReady = "База готова) неломай ее ^_^"_w;
+
+class StartUpTest : public testing::Test, public test::Form1Fixture {};
+
+TEST_F(StartUpTest, FirstStartCreatesTheBaseAndSaysSoOnce) {
+    TForm1& f = start_program();
+    EXPECT_EQ(boxes().messages, Texts{kReady});
+    EXPECT_TRUE(boxes().errors.empty());
+    EXPECT_EQ(f.StatusBar1.Panels(0).Text(), "База: 4"_w);
+    EXPECT_EQ(range_maxima(f), std::vector<int>(6, 11));
+    EXPECT_EQ(f.CSpinEdit6.Value(), 1);  // update_ml writes the maxima only
+    EXPECT_EQ(f.Button6.Caption(), "Загрузить из файла \"add.ini\" список слов"_w);
+
+    IniFile& ini = state().ini;
+    EXPECT_EQ(ini.ReadString("0_0", "developer"), "Литомер team"_w);
+    EXPECT_EQ(ini.ReadString("0_0", "site(2010)"), "https://litomer.example");
+    EXPECT_EQ(ini.ReadString("0_0", "about"), "Программа литомер полезна всем))"_w);
+    EXPECT_EQ(ini.ReadString("0_0", "language"), "Слово за слово"_w);
+    std::vector<std::string> found;
+    state().base.find_anagrams("ПРОГРАММИСТ"_w, found);
+    EXPECT_EQ(found, Texts{"программист"_w});
+}
+
+TEST_F(StartUpTest, SecondStartShowsNoMessageAndKeepsTheFile) {
+    start_program();
+    const std::string first = read_file(base_path());
+    boxes().clear();
+    TForm1& f = start_program();
+    EXPECT_TRUE(boxes().messages.empty());
+    EXPECT_EQ(f.StatusBar1.Panels(0).Text(), "База: 4"_w);
+    EXPECT_EQ(read_file(base_path()), first);
+}
+
+// Changes a started base by hand, starts again, and looks at what start-up
+// makes of it.
+TEST_F(StartUpTest, StartOnAHandChangedBase) {
+    struct Case {
+        const char* what;
+        std::function<void(Form1Fixture&)> change;
+        bool message;
+        std::string panel0;
+        int maximum;
+    } cases[] = {
+        {"a seed word removed by hand",
+         [](Form1Fixture& t) {
+             std::string text = read_file(t.base_path());
+             const std::string entry = "=ТРОВИЛ"_w;
+             const size_t at = text.find(entry);
+             ASSERT_NE(at, std::string::npos);
+             const size_t begin = text.rfind('\n', at) + 1;
+             text.erase(begin, text.find('\n', at) + 1 - begin);
+             write_file(t.base_path(), text);
+         },
+         true, "База: 4"_w, 11},
+        {"two anagrams under one key",
+         [](Form1Fixture& t) {
+             t.state().base.add_word("ЛЕТО"_w);
+             t.state().base.add_word("ТЕЛО"_w);
+         },
+         false, "База: 5"_w, 11},
+        {"an empty hand-made section 12_0",
+         [](Form1Fixture& t) {
+             write_file(t.base_path(), read_file(t.base_path()) + "[12_0]\r\n");
+         },
+         false, "База: 4"_w, 12},
+        {"a blank and a comment line",
+         [](Form1Fixture& t) {
+             write_file(t.base_path(), read_file(t.base_path()) + "\r\n; note\r\n");
+         },
+         false, "База: 6"_w, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(base_path(), "");
+        std::remove(base_path().c_str());
+        start_program();
+        c.change(*this);
+        boxes().clear();
+        TForm1& f = start_program();
+        EXPECT_EQ(boxes().messages, c.message ? Texts{kReady} : Texts{});
+        EXPECT_TRUE(boxes().errors.empty());
+        EXPECT_EQ(f.StatusBar1.Panels(0).Text(), c.panel0);
+        EXPECT_EQ(range_maxima(f), std::vector<int>(6, c.maximum));
+    }
+}
+
+TEST_F(StartUpTest, UnwritableFolderShowsTheErrorAndKeepsTheDesignTexts) {
+    // A path below a plain file cannot be written, whoever runs the test.
+    const std::string blocker = folder() + "/file";
+    write_file(blocker, "x");
+    const std::string path = blocker + "/litomer.INI";
+    TForm1& f = start_program_at(path);
+    EXPECT_EQ(boxes().errors, Texts{"Unable to write to " + path});
+    EXPECT_TRUE(boxes().messages.empty());
+    EXPECT_EQ(f.StatusBar1.Panels(0).Text(), "");
+    EXPECT_EQ(range_maxima(f), std::vector<int>(6, 999));
+    EXPECT_EQ(f.Caption(), "-=ЛИТОМЕР=-"_w);
+}
+
+TEST_F(StartUpTest, ASectionNameWithoutANumberStopsStartUp) {
+    write_file(base_path(), "[abc_0]\r\nX=Y\r\n");
+    TForm1& f = start_program();
+    EXPECT_EQ(boxes().errors, Texts{"'abc' is not a valid integer value"});
+    EXPECT_EQ(f.StatusBar1.Panels(0).Text(), "");
+    EXPECT_EQ(range_maxima(f), std::vector<int>(6, 999));
+}
+
+TEST_F(StartUpTest, ClosingTheWindowClearsTheRunningFlag) {
+    TForm1& f = start_program();
+    f.Show();
+    f.start(TForm1::kKnownLetters);
+    ASSERT_TRUE(state().running);
+    f.Close();
+    EXPECT_FALSE(state().running);
+}
+
+}  // namespace
+}  // namespace litomer
