@@ -1,10 +1,96 @@
 // Adding words: one word (Button3) and a typed list (Button1).
+#include <chrono>
+
 #include "app/TForm1.h"
+#include "text/Text.h"
+#include "ui/TApplication.h"
 
 namespace litomer {
 
-void TForm1::Button3Click() {}
+using namespace litomer::literals;
 
-void TForm1::Button1Click() {}
+namespace {
+
+// True when the base format cannot hold word ("|" separates words, "="
+// ends a key).
+bool unstorable(const std::string& word) {
+    return word.find_first_of("|=") != std::string::npos;
+}
+
+// A write batch for the duration of a list add: words go to memory and reach
+// the file at most twice a second and when the add ends, however it ends.
+class ListBatch {
+  public:
+    explicit ListBatch(IniFile& ini) : ini_(ini) { ini_.begin_batch(); }
+    ~ListBatch() noexcept(false) {
+        if (std::uncaught_exceptions() > 0) {
+            try {
+                ini_.end_batch();
+            } catch (...) {
+                // The error already on its way is the one to show.
+            }
+        } else {
+            ini_.end_batch();
+        }
+    }
+    void maybe_checkpoint() {
+        auto now = std::chrono::steady_clock::now();
+        if (now - last_ < std::chrono::milliseconds(500)) return;
+        ini_.checkpoint();
+        last_ = now;
+    }
+
+  private:
+    IniFile& ini_;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+void TForm1::Button3Click() {
+    Label4.setVisible(true);
+    const std::string word = Edit1.Text();
+    if (Trim(word).empty()) {
+        // Blanks are no word: refused like an empty field.
+        Label4.setCaption("чо добавлять"_w);
+        StatusBar1.Panels(2).setText("Ошибка(4)"_w);
+    } else if (state.base.add_word(word)) {
+        Label4.setCaption("добавил"_w);
+    } else {
+        Label4.setCaption(unstorable(Trim(word)) ? "ашипка"_w : "есть уже"_w);
+    }
+    if (CheckBox6.Checked()) Edit1.setText(std::string());
+    Edit1.SetFocus();
+}
+
+void TForm1::Button1Click() {
+    if (Memo2.Text().empty()) {
+        Label10.setCaption("чо добавлять)"_w);
+        StatusBar1.Panels(2).setText("Ошибка(4)"_w);
+    } else {
+        Label10.setTag(0);
+        {
+            ListBatch batch(state.ini);
+            const int n = Memo2.LineCount();
+            // The last line first; each line is read when its turn comes.
+            for (int i = n - 1; i >= 0; --i) {
+                ui::Application->ProcessMessages();
+                batch.maybe_checkpoint();
+                const auto& lines = Memo2.Lines();
+                if (i >= static_cast<int>(lines.size())) continue;  // the list got shorter
+                const std::string line = lines[static_cast<size_t>(i)];
+                if (Trim(line).empty()) continue;  // a blank line is no word
+                if (state.base.add_word(line)) Label10.setTag(Label10.Tag() + 1);
+            }
+        }
+        const int m = Memo2.LineCount();
+        const int added = Label10.Tag();
+        Label10.setCaption("добавил("_w + IntToStr(added) + ") есть уже("_w + IntToStr(m - added) +
+                           ")");
+    }
+    Label10.setVisible(true);
+    if (CheckBox7.Checked()) Memo2.Clear();
+    Memo2.SetFocus();
+}
 
 }  // namespace litomer

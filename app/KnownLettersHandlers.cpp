@@ -1,8 +1,47 @@
 // The known-letters search.
 #include "app/TForm1.h"
+#include "app/WindowRunContext.h"
+#include "search/KnownLettersSearch.h"
+#include "search/ProgressText.h"
+#include "text/Text.h"
 
 namespace litomer {
 
-void TForm1::Button4Click() {}
+using namespace litomer::literals;
+
+void TForm1::Button4Click() {
+    const std::string text = Trim(Edit5.Text());
+    Edit5.setText(text);
+    if (state.running && state.run_kind == kKnownLetters) {
+        // "Стоп": ends this search whatever the field holds now.
+        start(kKnownLetters);
+        start(kReset);
+    } else if (text.empty()) {
+        Label17.setVisible(true);
+        Label16.setVisible(false);
+        Label21.setVisible(false);
+        StatusBar1.Panels(2).setText("Ошибка(4)"_w);
+    } else {
+        start(kKnownLetters);
+        if (!state.running) {
+            // This call ended a run of another kind.
+            start(kReset);
+        } else {
+            state.search_letters = AnsiUpperCase(text);
+            const int n = static_cast<int>(text.size());
+            WindowRunContext ctx(*this);
+            search_known_letters(state.base, state.search_letters, n, state.base.longest_length(),
+                                 ctx, state.results);
+            if (state.running) {
+                start(kKnownLetters);
+                const long long b = static_cast<long long>(state.base.longest_length()) - n;
+                StatusBar1.Panels(1).setText(fraction_progress(b, b, 100));
+            } else {
+                start(kReset);
+            }
+        }
+    }
+    Edit5.SetFocus();
+}
 
 }  // namespace litomer

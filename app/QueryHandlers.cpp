@@ -1,8 +1,50 @@
 // The query search.
 #include "app/TForm1.h"
+#include "app/WindowRunContext.h"
+#include "query/QueryEngine.h"
+#include "text/Text.h"
+#include "ui/TApplication.h"
 
 namespace litomer {
 
-void TForm1::Button28Click() {}
+using namespace litomer::literals;
+
+void TForm1::Button28Click() {
+    if (state.running && state.run_kind == kQuery) {
+        // "Стоп" ends the query whatever the switches say now.
+        start(kQuery);
+        start(kReset);
+        return;
+    }
+    QuerySwitches switches{CheckBox1.Checked(), CheckBox2.Checked(), CheckBox3.Checked()};
+    if (!switches.any()) {
+        Panel4.setVisible(false);
+        Panel5.setVisible(false);
+        Panel6.setVisible(false);
+        StatusBar1.Panels(2).setText(error_text(1));
+        return;
+    }
+    const bool was_running = state.running;
+    start(kQuery);
+    if (was_running) {
+        // This press ended a run of another kind.
+        start(kReset);
+        return;
+    }
+    // The lists are taken once: changes made during the run do not reach it.
+    const QueryPlan plan = plan_query(switches, state.criteria, state.base.longest_length());
+    for (const std::string& text : plan.messages) ui::Application->ShowMessage(text);
+    if (plan.error != 0) {
+        StatusBar1.Panels(2).setText(error_text(plan.error));
+    } else {
+        if (switches.position || switches.count) state.search_letters = plan.required_letters;
+        WindowRunContext ctx(*this);
+        run_query(state.base, plan, ctx, state.results);
+    }
+    if (state.running)
+        start(kQuery);
+    else
+        start(kReset);
+}
 
 }  // namespace litomer

@@ -58,6 +58,9 @@ class TForm1 : public ui::TForm {
     // Sets the maximum of the six range spin edits to the longest word length.
     void update_ml();
 
+    // Shows the query's criteria lists in their list fields.
+    void show_criteria();
+
     void FormCreate();
     void FormClose();
 
