@@ -8,6 +8,7 @@
 #include "base/IniFile.h"
 #include "base/KeyList.h"
 #include "base/WordBase.h"
+#include "query/CriteriaLists.h"
 
 namespace litomer {
 
@@ -25,13 +26,11 @@ struct AppState {
     KeyList keys;                      // letter keys of one word length (searches)
     KeyList section_buffer;            // keys of one bucket section (searches)
 
-    std::vector<int> position_min_lengths;  // one per position entry of the query
-    std::vector<int> count_min_lengths;     // one per count entry of the query
+    // The query's length, position and count lists with the minimum lengths
+    // and letter groups kept beside them.
+    CriteriaLists criteria;
 
-    std::string search_letters;    // known-letters search; the query's required letters
-    std::string position_letters;  // letter group of the position list
-    std::string count_letters;     // letter group of the count list
-    std::string query_group;       // letter group of the query entry being applied
+    std::string search_letters;  // known-letters search; the query's required letters
 
     bool running = false;  // a search or an import runs
     int run_kind = 0;      // the kind start() began the current run with; 0 when idle
