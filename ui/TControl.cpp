@@ -14,9 +14,20 @@ QColor qcolor(TColor c) {
 }
 
 QFont make_qfont(const TFont& f) {
+    // A missing family gives way to a sans serif of similar width, and at
+    // last to the system's own sans serif: the design's captions were
+    // measured in a narrow face.
+    static const char* const kFallbacks[] = {"Liberation Sans", "Arimo", "Arial",
+                                             "DejaVu Sans Condensed"};
     QString family = to_qstring(f.Name);
     if (!QFontDatabase::hasFamily(family)) {
         family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        for (const char* candidate : kFallbacks) {
+            if (QFontDatabase::hasFamily(QString::fromLatin1(candidate))) {
+                family = QString::fromLatin1(candidate);
+                break;
+            }
+        }
     }
     QFont font(family);
     font.setPixelSize(f.Height);
@@ -96,6 +107,7 @@ void TControl::setFont(const TFont& font) {
 void TControl::setColor(TColor color) {
     QPalette pal = widget_->palette();
     pal.setColor(QPalette::Window, qcolor(color));
+    pal.setColor(widget_->backgroundRole(), qcolor(color));
     widget_->setPalette(pal);
     widget_->setAutoFillBackground(true);
 }
