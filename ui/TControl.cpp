@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QHash>
 #include <QPalette>
 #include <QWidget>
 
@@ -13,13 +14,19 @@ QColor qcolor(TColor c) {
     return QColor(c.r, c.g, c.b);
 }
 
-QFont make_qfont(const TFont& f) {
+namespace {
+// The family to draw a designed font name with; looked up once per name.
+QString resolve_family(const std::string& name) {
     // A missing family gives way to a sans serif of similar width, and at
     // last to the system's own sans serif: the design's captions were
     // measured in a narrow face.
     static const char* const kFallbacks[] = {"Liberation Sans", "Arimo", "Arial",
                                              "DejaVu Sans Condensed"};
-    QString family = to_qstring(f.Name);
+    static QHash<QString, QString> resolved;
+    const QString wanted = to_qstring(name);
+    auto it = resolved.constFind(wanted);
+    if (it != resolved.constEnd()) return *it;
+    QString family = wanted;
     if (!QFontDatabase::hasFamily(family)) {
         family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
         for (const char* candidate : kFallbacks) {
@@ -29,7 +36,13 @@ QFont make_qfont(const TFont& f) {
             }
         }
     }
-    QFont font(family);
+    resolved.insert(wanted, family);
+    return family;
+}
+}  // namespace
+
+QFont make_qfont(const TFont& f) {
+    QFont font(resolve_family(f.Name));
     font.setPixelSize(f.Height);
     font.setBold(f.Bold);
     font.setItalic(f.Italic);
