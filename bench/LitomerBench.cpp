@@ -1,0 +1,573 @@
+// litomer_bench WORDLIST [--quick]
+//
+// Measures Litomer end to end through its real window on Qt's offscreen
+// platform, exactly as a user's clicks run: the import of WORDLIST from
+// add.ini, the start-up on the resulting base, each search with typical and
+// heavy inputs, a single word added from the window, and peak memory. Beside
+// each search it times grep doing the same match over the plain list, and a
+// plain read of the list as the floor, and prints one table.
+//
+// --quick: one run of each search instead of the median of three (CI's smoke
+// run on a small list). The exit code is 1 when something went wrong (an error
+// box, a result that differs from grep's, an incomplete base), not when a time
+// target is missed.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/TForm1.h"
+#include "bench/GrepPeer.h"
+#include "text/Text.h"
+#include "ui/TApplication.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace litomer::bench {
+namespace {
+
+using namespace litomer::literals;
+
+double ms_between(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// Resident set size now, in KiB.
+long rss_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// Peak resident set size of the process so far, in KiB.
+long peak_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? NAN : v[v.size() / 2];
+}
+
+// Keeps the boxes instead of showing them.
+class Boxes : public ui::BoxHook {
+  public:
+    void message(const std::string& text) override { messages.push_back(text); }
+    void error(const std::string& text) override { errors.push_back(text); }
+    std::vector<std::string> messages;
+    std::vector<std::string> errors;
+};
+
+// One line of the table.
+struct Row {
+    explicit Row(std::string w) : work(std::move(w)) {}
+    std::string work;
+    double ours = NAN;  // ms, or MiB for memory
+    double peer = NAN;
+    std::string unit = "ms";
+    std::string target;
+    std::optional<bool> met;  // none: no target
+    std::string note;         // result counts and checks
+};
+
+// A search run through the window, with its grep peer.
+struct SearchCase {
+    std::string work;
+    std::function<void(TForm1&)> fill;        // sets the fields before each click
+    std::function<TButton&(TForm1&)> button;  // the button clicked
+    std::vector<std::string> peer_argv;       // grep and its arguments, list last
+    std::string target = "ratio < 1";
+    double limit_ms = NAN;  // an absolute target instead of the ratio
+    // Filled by the run.
+    double ours_ms = NAN;
+    std::vector<std::string> words;  // Memo5's lines, sorted
+};
+
+class Bench {
+  public:
+    Bench(std::string list, bool quick) : list_(std::move(list)), quick_(quick) {}
+    int run();
+
+  private:
+    void start_fresh();
+    void import_list();
+    void restart();
+    void searches();
+    void add_one_word();
+    void memory();
+    void peers();
+    void check_base();
+    void print_table() const;
+
+    std::string base_path() const { return (dir_ / "litomer.INI").string(); }
+    void click(TButton& button);
+    void fail(const std::string& what) {
+        std::fprintf(stderr, "litomer_bench: %s\n", what.c_str());
+        failed_ = true;
+    }
+
+    std::string list_;
+    bool quick_;
+    bool failed_ = false;
+    fs::path dir_;
+    Boxes boxes_;
+    std::unique_ptr<AppState> state_;
+    std::unique_ptr<TForm1> form_;
+    long empty_rss_kib_ = 0;
+    std::vector<SearchCase> cases_;
+    std::vector<Row> rows_;
+    // The words the first start adds, lower-case.
+    const std::vector<std::string> seeds_ = {"тровил"_w, "пример"_w, "кузмент"_w, "программист"_w};
+    size_t import_row_ = 0, pause_row_ = 0;
+};
+
+void Bench::click(TButton& button) {
+    const size_t errors = boxes_.errors.size();
+    ui::Application->dispatch(button.OnClick);
+    for (size_t i = errors; i < boxes_.errors.size(); ++i) {
+        fail("error box after " + button.Name() + ": " + cp1251_to_utf8(boxes_.errors[i]));
+    }
+}
+
+// A temporary folder as the working directory, the list in it as add.ini,
+// and the window's first start there (the seeds are written).
+void Bench::start_fresh() {
+    char templ[] = "/tmp/litomer_bench.XXXXXX";
+    if (!::mkdtemp(templ)) throw std::runtime_error("cannot make a temporary folder");
+    dir_ = templ;
+    fs::copy_file(list_, dir_ / "add.ini");
+    fs::current_path(dir_);
+
+    state_ = std::make_unique<AppState>(base_path());
+    form_ = std::make_unique<TForm1>(*state_);
+    form_->Show();
+    QCoreApplication::processEvents();
+    empty_rss_kib_ = rss_kib();
+}
+
+void Bench::import_list() {
+    // A zero-interval timer fires once each time the event loop really
+    // processes events: the longest time between two firings is the longest
+    // time the window did not respond.
+    QTimer timer;
+    timer.setInterval(0);
+    Clock::time_point last;
+    double longest_pause = 0;
+    long pumps = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        longest_pause = std::max(longest_pause, ms_between(last, now));
+        last = now;
+        ++pumps;
+    });
+    timer.start();
+
+    const size_t messages = boxes_.messages.size();
+    const auto t0 = Clock::now();
+    last = t0;
+    click(form_->Button6);
+    const auto t1 = Clock::now();
+    longest_pause = std::max(longest_pause, ms_between(last, t1));
+    timer.stop();
+
+    const bool done = boxes_.messages.size() == messages + 1 &&
+                      boxes_.messages.back() == "Заливка слов из фила add.ini выполнена"_w;
+    if (!done) fail("the import did not end with its message");
+
+    Row import{"import of the list from add.ini"};
+    import.ours = ms_between(t0, t1);
+    import.target = "<= 10 s";
+    import.met = import.ours <= 10000;
+    import.note = "base file " + std::to_string(fs::file_size(base_path()) / 1024) + " KiB";
+    import_row_ = rows_.size();
+    rows_.push_back(import);
+
+    Row pause{"import: longest pause of the window"};
+    pause.ours = longest_pause;
+    pause.target = "<= 100 ms";
+    pause.met = longest_pause <= 100;
+    pause.note = std::to_string(pumps) + " pumps";
+    pause_row_ = rows_.size();
+    rows_.push_back(pause);
+}
+
+// Closes the window and starts the program again on the imported base.
+void Bench::restart() {
+    form_.reset();
+    state_.reset();
+    QCoreApplication::processEvents();
+
+    const auto t0 = Clock::now();
+    state_ = std::make_unique<AppState>(base_path());
+    form_ = std::make_unique<TForm1>(*state_);
+    form_->Show();
+    QCoreApplication::processEvents();
+    const auto t1 = Clock::now();
+
+    Row row{"start-up on that base, window ready"};
+    row.ours = ms_between(t0, t1);
+    row.target = "<= 1 s";
+    row.met = row.ours <= 1000;
+    row.note = cp1251_to_utf8(form_->StatusBar1.Panels(0).Text());
+    rows_.push_back(row);
+}
+
+void Bench::searches() {
+    const int reps = quick_ ? 1 : 3;
+
+    auto anagram = [&](const std::string& utf8) {
+        const std::string letters = utf8_to_cp1251(utf8);
+        SearchCase c;
+        c.work = "anagram \"" + utf8 + "\"";
+        c.fill = [letters](TForm1& f) { f.Edit2.setText(letters); };
+        c.button = [](TForm1& f) -> TButton& { return f.Button2; };
+        c.peer_argv = {"grep", "-P", anagram_regex(letters), list_};
+        c.target = "<= 5 ms";
+        c.limit_ms = 5;
+        cases_.push_back(c);
+    };
+    auto known = [&](const std::string& utf8) {
+        const std::string letters = utf8_to_cp1251(utf8);
+        SearchCase c;
+        c.work = "known letters \"" + utf8 + "\" (" + std::to_string(letters.size()) + ")";
+        c.fill = [letters](TForm1& f) { f.Edit5.setText(letters); };
+        c.button = [](TForm1& f) -> TButton& { return f.Button4; };
+        c.peer_argv = {"grep", "-P", known_letters_regex(letters), list_};
+        cases_.push_back(c);
+    };
+    auto pattern = [&](const std::string& utf8, const std::string& excluded_utf8) {
+        const std::string p = utf8_to_cp1251(utf8);
+        const std::string excluded = utf8_to_cp1251(excluded_utf8);
+        SearchCase c;
+        c.work = "pattern \"" + utf8 + "\" (" + std::to_string(p.size()) + ")" +
+                 (excluded.empty() ? "" : " without \"" + excluded_utf8 + "\"");
+        c.fill = [p, excluded](TForm1& f) {
+            f.Edit6.setText(p);
+            f.Edit7.setText("+");
+            f.Edit8.setText(excluded);
+            f.CheckBox10.setChecked(!excluded.empty());
+        };
+        c.button = [](TForm1& f) -> TButton& { return f.Button5; };
+        c.peer_argv = {"grep", "-x", pattern_regex(p, '+', excluded), list_};
+        cases_.push_back(c);
+    };
+
+    anagram("риепрм");
+    anagram("тсоп");
+    known("ая");
+    known("РРеМ");
+    known("апельсин");
+    for (const char* excluded : {"", "уюя"}) {
+        pattern("+а+а+", excluded);
+        pattern("п++ме+++", excluded);
+        pattern("п+++++++ние", excluded);
+    }
+
+    // The query: lengths 6 to 9, "пр" at the start, "ть" at the end, "о" two
+    // or three times; entered through the query pages as a user does.
+    {
+        SearchCase c;
+        c.work = "query: length 6-9, \"пр\" at 1, \"ть\" at end, \"о\" 2-3 times";
+        c.fill = [](TForm1&) {};
+        c.button = [](TForm1& f) -> TButton& { return f.Button28; };
+        c.peer_argv = {"grep", "-P",
+                       query_regex(6, 9, {{1, 1, "пр"_w}, {0, 0, "ть"_w}}, {{2, 3, "о"_w}}), list_};
+        TForm1& f = *form_;
+        f.CheckBox1.setChecked(true);
+        f.CSpinEdit6.setValue(6);
+        f.CSpinEdit7.setValue(9);
+        click(f.Button14);
+        f.CheckBox2.setChecked(true);
+        f.Edit3.setText("пр"_w);
+        f.CSpinEdit10.setValue(1);
+        f.CSpinEdit11.setValue(1);
+        click(f.Button20);
+        f.Edit3.setText("ть"_w);
+        f.CSpinEdit10.setValue(0);
+        click(f.Button20);
+        f.CheckBox3.setChecked(true);
+        f.Edit4.setText("о"_w);
+        f.CSpinEdit12.setValue(2);
+        f.CSpinEdit13.setValue(3);
+        click(f.Button22);
+        const size_t lines[] = {static_cast<size_t>(f.Memo1.LineCount()),
+                                static_cast<size_t>(f.Memo3.LineCount()),
+                                static_cast<size_t>(f.Memo4.LineCount())};
+        if (lines[0] != 4 || lines[1] != 4 || lines[2] != 2)
+            fail("the query lists were not filled");
+        cases_.push_back(c);
+    }
+
+    for (SearchCase& c : cases_) {
+        std::vector<double> times;
+        for (int r = 0; r < reps; ++r) {
+            c.fill(*form_);
+            QCoreApplication::processEvents();
+            TButton& button = c.button(*form_);
+            const auto t0 = Clock::now();
+            click(button);
+            QCoreApplication::processEvents();  // the result shown
+            times.push_back(ms_between(t0, Clock::now()));
+            if (state_->running) fail(c.work + ": the run did not end");
+        }
+        c.ours_ms = median(times);
+        c.words = form_->Memo5.Lines();
+        std::sort(c.words.begin(), c.words.end());
+    }
+}
+
+void Bench::add_one_word() {
+    const std::string word = "бенчмарксловечко"_w;
+    const auto size_before = fs::file_size(base_path());
+    form_->Edit1.setText(word);
+    const auto t0 = Clock::now();
+    click(form_->Button3);
+    const auto t1 = Clock::now();
+
+    // The word is in the file when the handler returns.
+    std::ifstream in(base_path(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const bool written = text.find("=" + AnsiUpperCase(word)) != std::string::npos &&
+                         fs::file_size(base_path()) > size_before;
+    if (!written) fail("the added word is not in the base file");
+
+    Row row{"one word added from the window"};
+    row.ours = ms_between(t0, t1);
+    row.target = "<= 50 ms";
+    row.met = row.ours <= 50;
+    row.note = written ? "file written" : "NOT in the file";
+    rows_.push_back(row);
+}
+
+void Bench::memory() {
+    const double base_mib = static_cast<double>(fs::file_size(base_path())) / (1024.0 * 1024.0);
+    Row row{"peak memory above the empty start"};
+    row.unit = "MiB";
+    row.ours = static_cast<double>(peak_kib() - empty_rss_kib_) / 1024.0;
+    char target[64];
+    std::snprintf(target, sizeof target, "<= 3 x base = %.1f MiB", 3 * base_mib);
+    row.target = target;
+    row.met = row.ours <= 3 * base_mib;
+    char note[128];
+    std::snprintf(note, sizeof note, "empty start %.1f MiB, peak %.1f MiB, base %.1f MiB",
+                  empty_rss_kib_ / 1024.0, peak_kib() / 1024.0, base_mib);
+    row.note = note;
+    rows_.push_back(row);
+}
+
+void Bench::peers() {
+    const int reps = quick_ ? 1 : 3;
+    std::vector<double> floor_times;
+    for (int r = 0; r < reps; ++r) floor_times.push_back(run_peer({"cat", list_}, true).ms);
+    const double floor_ms = median(floor_times);
+
+    for (SearchCase& c : cases_) {
+        std::vector<double> times;
+        PeerRun last;
+        for (int r = 0; r < reps; ++r) {
+            last = run_peer(c.peer_argv);
+            times.push_back(last.ms);
+        }
+        if (last.exit_code > 1) fail(c.work + ": grep failed");
+        const size_t raw =
+            static_cast<size_t>(std::count(last.output.begin(), last.output.end(), '\n'));
+        const std::vector<std::string> peer_words = folded_lines(last.output);
+
+        Row row{c.work};
+        row.ours = c.ours_ms;
+        row.peer = median(times);
+        row.target = c.target;
+        row.met = std::isnan(c.limit_ms) ? row.ours < row.peer : row.ours <= c.limit_ms;
+        row.note = std::to_string(c.words.size()) + " / " + std::to_string(raw);
+        if (raw != peer_words.size()) {
+            row.note += " (" + std::to_string(peer_words.size()) + " case-blind)";
+        }
+        // The base also holds the seed words of the first start, which the
+        // list may lack: they are set aside before the words are compared.
+        std::vector<std::string> ours;
+        size_t seeds = 0;
+        for (const std::string& w : c.words) {
+            const bool seed = std::find(seeds_.begin(), seeds_.end(), w) != seeds_.end();
+            if (seed && !std::binary_search(peer_words.begin(), peer_words.end(), w)) {
+                ++seeds;
+            } else {
+                ours.push_back(w);
+            }
+        }
+        if (ours == peer_words) {
+            row.note += ", same words";
+            if (seeds) row.note += " + " + std::to_string(seeds) + " seed";
+        } else {
+            row.note += ", DIFFERENT words";
+            fail(c.work + ": Litomer's words differ from grep's");
+        }
+        rows_.push_back(row);
+    }
+
+    Row floor{"floor: cat list > /dev/null"};
+    floor.peer = floor_ms;
+    rows_.push_back(floor);
+}
+
+// Every word of the list, upper-cased, is in the base, and nothing else but
+// the seeds and the word added from the window.
+void Bench::check_base() {
+    std::unordered_set<std::string> expected;
+    {
+        std::ifstream in(list_, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const std::string w = AnsiUpperCase(Trim(line));
+            if (!w.empty() && w.find_first_of("|=") == std::string::npos) expected.insert(w);
+        }
+    }
+    for (const char* seed : {"ТРОВИЛ", "ПРИМЕР", "КУЗМЕНТ", "ПРОГРАММИСТ", "БЕНЧМАРКСЛОВЕЧКО"}) {
+        expected.insert(utf8_to_cp1251(seed));
+    }
+    const size_t want = expected.size();
+
+    std::ifstream in(base_path(), std::ios::binary);
+    std::string line;
+    bool words_section = false;
+    size_t found = 0, stray = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            words_section = line != "[0_0]";
+            continue;
+        }
+        if (!words_section) continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        size_t start = eq + 1;
+        for (;;) {
+            const size_t bar = std::min(line.find('|', start), line.size());
+            if (expected.erase(line.substr(start, bar - start)))
+                ++found;
+            else
+                ++stray;
+            if (bar == line.size()) break;
+            start = bar + 1;
+        }
+    }
+    Row& import = rows_[import_row_];
+    import.note += ", " + std::to_string(found) + " of " + std::to_string(want) + " words";
+    if (found != want || stray != 0) {
+        import.note += " (" + std::to_string(stray) + " stray): INCOMPLETE";
+        import.met = false;
+        fail("the base does not hold exactly the words of the list");
+    } else {
+        import.note += ": complete";
+    }
+}
+
+void Bench::print_table() const {
+    std::printf(
+        "| work | ours | peer | ratio | target | met? | results (ours / grep) and checks |\n");
+    std::printf("|---|---:|---:|---:|---|---|---|\n");
+    auto num = [](double v, const std::string& unit) {
+        if (std::isnan(v)) return std::string("—");
+        char buf[64];
+        std::snprintf(buf, sizeof buf, v < 10 ? "%.2f %s" : "%.1f %s", v, unit.c_str());
+        return std::string(buf);
+    };
+    for (const Row& r : rows_) {
+        std::string ratio = "—";
+        if (!std::isnan(r.ours) && !std::isnan(r.peer) && r.peer > 0) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.2f", r.ours / r.peer);
+            ratio = buf;
+        }
+        const char* met = !r.met ? "" : *r.met ? "yes" : "**NO**";
+        std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", r.work.c_str(),
+                    num(r.ours, r.unit).c_str(), num(r.peer, r.unit).c_str(), ratio.c_str(),
+                    r.target.empty() ? "—" : r.target.c_str(), met, r.note.c_str());
+    }
+}
+
+int Bench::run() {
+    list_ = fs::absolute(list_).string();
+    if (!fs::is_regular_file(list_)) {
+        std::fprintf(stderr, "litomer_bench: no word list %s\n", list_.c_str());
+        return 2;
+    }
+    ui::Application->setBoxHook(&boxes_);
+    const fs::path home = fs::current_path();
+    try {
+        start_fresh();
+        import_list();
+        restart();
+        searches();
+        add_one_word();
+        memory();
+        form_.reset();
+        state_.reset();
+        peers();
+        check_base();
+    } catch (const Exception& e) {
+        fail("error: " + cp1251_to_utf8(e.message()));
+    } catch (const std::exception& e) {
+        fail(std::string("error: ") + e.what());
+    }
+    form_.reset();
+    state_.reset();
+    fs::current_path(home);
+    if (!dir_.empty()) fs::remove_all(dir_);
+
+    std::printf("Litomer bench: %s (%ju bytes), %s\n\n", list_.c_str(),
+                static_cast<uintmax_t>(fs::file_size(list_)),
+                quick_ ? "one run each" : "median of 3 runs");
+    print_table();
+    if (failed_) std::printf("\nSOME CHECKS FAILED (see above)\n");
+    return failed_ ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace litomer::bench
+
+int main(int argc, char** argv) {
+    std::string list;
+    bool quick = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--quick")
+            quick = true;
+        else if (list.empty())
+            list = arg;
+        else
+            list = "";
+    }
+    if (list.empty()) {
+        std::fprintf(stderr, "usage: litomer_bench WORDLIST [--quick]\n");
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    litomer::ui::Application->Initialize();
+    litomer::ui::Application->setTitle(litomer::utf8_to_cp1251("Литомер"));
+    return litomer::bench::Bench(list, quick).run();
+}

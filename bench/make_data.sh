@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the benchmark word lists from Debian's Russian hunspell dictionary:
+#   bench/data/words.txt   every word form, Windows-1251, sorted byte-wise, no duplicates
+#   bench/data/sample.txt  every Nth line of words.txt (about 20,000 words), for quick runs
+# Usage: bench/make_data.sh [output folder]   (default: bench/data beside this script)
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+out="${1:-$here/data}"
+dic=/usr/share/hunspell/ru_RU.dic
+aff=/usr/share/hunspell/ru_RU.aff
+
+if [[ ! -r $dic || ! -r $aff ]] || ! command -v unmunch >/dev/null; then
+  echo "make_data: installing hunspell-ru and hunspell-tools" >&2
+  sudo_cmd=""
+  [[ $(id -u) -ne 0 ]] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq hunspell-ru hunspell-tools >/dev/null
+fi
+
+mkdir -p "$out"
+tmp="$(mktemp "$out/words.XXXXXX")"
+trap 'rm -f "$tmp"' EXIT
+
+# unmunch expands every stem with its affixes; the line count of the dictionary's
+# first line is not a word and unmunch skips it. iconv -c drops the few forms that
+# Windows-1251 cannot hold (none expected for Russian).
+unmunch "$dic" "$aff" 2>/dev/null |
+  iconv -f UTF-8 -t CP1251 -c |
+  LC_ALL=C sort -u >"$tmp"
+mv "$tmp" "$out/words.txt"
+trap - EXIT
+
+total=$(wc -l <"$out/words.txt")
+step=$(( total / 20000 ))
+(( step < 1 )) && step=1
+awk -v n="$step" 'NR % n == 1 || n == 1' "$out/words.txt" >"$out/sample.txt"
+
+echo "make_data: $out/words.txt: $total words, $(stat -c %s "$out/words.txt") bytes"
+echo "make_data: $out/sample.txt: $(wc -l <"$out/sample.txt") words (every ${step}th)"
