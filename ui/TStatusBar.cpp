@@ -61,6 +61,7 @@ void TStatusPanel::setText(std::string_view text) {
     if (text_ == text) return;
     text_.assign(text);
     bar_->request_repaint();
+    if (OnTextChanged) OnTextChanged(text_);
 }
 
 void TStatusBar::create(TControl& parent, std::string_view name) {

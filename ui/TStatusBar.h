@@ -4,6 +4,8 @@
 // repaint, so a search may write its progress for every key cheaply.
 #pragma once
 
+#include <functional>
+
 #include <deque>
 #include <string>
 #include <string_view>
@@ -20,6 +22,9 @@ class TStatusPanel {
     const std::string& Text() const { return text_; }
     void setText(std::string_view text);
     int Width() const { return width_; }
+
+    // Told every new text (tests follow the progress of a run with it).
+    std::function<void(const std::string&)> OnTextChanged;
 
   private:
     TStatusBar* bar_;

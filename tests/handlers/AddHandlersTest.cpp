@@ -1,0 +1,89 @@
+#include "support/Cp1251Printer.h"
+// (the printer comes before the rest of GoogleTest)
+#include <gtest/gtest.h>
+
+#include "tests/handlers/HandlerFixture.h"
+
+namespace litomer::test {
+namespace {
+
+using namespace litomer::literals;
+
+class AddHandlersTest : public HandlerFixture {};
+
+TEST_F(AddHandlersTest, WordFieldOutcomes) {
+    struct Case {
+        const char* typed;
+        const char* indicator;
+        bool error;
+    } cases[] = {
+        {"", "чо добавлять", true},  {"   ", "чо добавлять", true}, {"пРиМер", "есть уже", false},
+        {" Кот ", "добавил", false}, {"кот", "есть уже", false},    {"ко|т", "ашипка", false},
+        {"к=от", "ашипка", false},
+    };
+    for (const auto& c : cases) {
+        f().StatusBar1.Panels(2).setText("-");
+        f().Edit1.setText(utf8_to_cp1251(c.typed));
+        f().Button3.Click();
+        EXPECT_TRUE(f().Label4.Visible());
+        EXPECT_EQ(f().Label4.Caption(), utf8_to_cp1251(c.indicator)) << c.typed;
+        EXPECT_EQ(panel(2), c.error ? "Ошибка(4)"_w : "-") << c.typed;
+        EXPECT_EQ(f().Edit1.Text(), utf8_to_cp1251(c.typed)) << "kept without auto-clear";
+    }
+    const std::string base = read_file(base_path());
+    EXPECT_NE(base.find("КОТ=КОТ\r\n"_w), std::string::npos);
+    EXPECT_EQ(base.find("|Т"_w), std::string::npos);
+    f().CheckBox6.setChecked(true);
+    f().Edit1.setText("");
+    f().Button3.Click();
+    f().Edit1.setText("ток"_w);
+    f().Button3.Click();
+    EXPECT_EQ(f().Label4.Caption(), "добавил"_w);
+    EXPECT_EQ(f().Edit1.Text(), "");
+}
+
+TEST_F(AddHandlersTest, ListAddCountsAddedAndPresentAndWritesTheFile) {
+    // The design list on a fresh base: "Пример" is a seed word.
+    f().Button1.Click();
+    EXPECT_TRUE(f().Label10.Visible());
+    EXPECT_EQ(f().Label10.Caption(), "добавил(7) есть уже(1)"_w);
+    EXPECT_EQ(f().Label10.Tag(), 7);
+    EXPECT_NE(read_file(base_path()).find("ТУТ"_w), std::string::npos)
+        << "the file is complete when the handler returns";
+    f().Button1.Click();
+    EXPECT_EQ(f().Label10.Caption(), "добавил(0) есть уже(8)"_w);
+}
+
+TEST_F(AddHandlersTest, ListAddSkipsBlankLinesAndRefusesAnEmptyList) {
+    f().Memo2.setText("слон\r\n\r\n   \r\nмышь\r\n"_w);
+    f().Button1.Click();
+    EXPECT_EQ(f().Label10.Caption(), "добавил(2) есть уже(2)"_w);
+    EXPECT_EQ(read_file(base_path()).find("[0_0]\r\n=\r\n"), std::string::npos);
+
+    f().CheckBox7.setChecked(true);
+    f().Memo2.setText("");
+    f().Button1.Click();
+    EXPECT_EQ(f().Label10.Caption(), "чо добавлять)"_w);
+    EXPECT_EQ(panel(2), "Ошибка(4)"_w);
+}
+
+TEST_F(AddHandlersTest, ListLinesAreTheTypedLinesWhateverTheWrap) {
+    // One typed line far wider than the field: one word, however it wraps.
+    const std::string longword(60, static_cast<char>(0xC0));
+    f().Memo2.setText(longword + "\r\nслово"_w);
+    f().Button1.Click();
+    EXPECT_EQ(f().Label10.Caption(), "добавил(2) есть уже(0)"_w);
+    EXPECT_NE(read_file(base_path()).find("60_0"), std::string::npos);
+}
+
+TEST_F(AddHandlersTest, LongListIsAddedWholeAndWritten) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "слово"_w + IntToStr(i) + "\r\n";
+    f().Memo2.setText(text);
+    f().Button1.Click();
+    EXPECT_EQ(f().Label10.Caption(), "добавил(3000) есть уже(0)"_w);
+    EXPECT_NE(read_file(base_path()).find("СЛОВО2999"_w), std::string::npos);
+}
+
+}  // namespace
+}  // namespace litomer::test

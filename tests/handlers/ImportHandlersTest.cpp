@@ -1,0 +1,128 @@
+#include "support/Cp1251Printer.h"
+// (the printer comes before the rest of GoogleTest)
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "tests/handlers/HandlerFixture.h"
+
+namespace litomer::test {
+namespace {
+
+using namespace litomer::literals;
+
+const std::string kDone = "Заливка слов из фила add.ini выполнена"_w;
+const std::string kIdle3 = "Программа для работы со словами)"_w;
+
+// The add file is looked up in the working directory: each test works in a
+// folder of its own, not the one beside the base.
+class ImportHandlersTest : public HandlerFixture {
+  protected:
+    void SetUp() override {
+        HandlerFixture::SetUp();
+        old_cwd_ = std::filesystem::current_path();
+        std::filesystem::create_directory(work_);
+        std::filesystem::current_path(work_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_cwd_);
+        std::filesystem::remove_all(work_);
+    }
+    void write_add_file(const std::string& bytes) { write_file("add.ini", bytes); }
+
+    // The texts status panel 3 showed while the import ran.
+    std::vector<std::string> import_with_progress() {
+        std::vector<std::string> texts;
+        f().StatusBar1.Panels(3).OnTextChanged = [&](const std::string& t) { texts.push_back(t); };
+        f().Button6.Click();
+        f().StatusBar1.Panels(3).OnTextChanged = nullptr;
+        return texts;
+    }
+
+  private:
+    std::filesystem::path old_cwd_;
+    std::filesystem::path work_ = std::filesystem::path(folder()) / "work";
+};
+
+TEST_F(ImportHandlersTest, ThreeNewWordsTwice) {
+    write_add_file("кит\r\nсом\r\nёрш\r\n"_w);
+    auto texts = import_with_progress();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "Из: 3 Залил: 3 Есть: 0"_w);
+    EXPECT_EQ(panel(3), kIdle3);
+    EXPECT_EQ(boxes().messages, Texts{kDone});
+    EXPECT_EQ(f().GroupBox1.Caption(), "Результат поиска(0)"_w);
+    EXPECT_NE(read_file(base_path()).find("ЁРШ=ЁРШ"_w), std::string::npos);
+
+    boxes().clear();
+    texts = import_with_progress();
+    EXPECT_EQ(texts[texts.size() - 2], "Из: 3 Залил: 0 Есть: 3"_w);
+    EXPECT_EQ(boxes().messages, Texts{kDone});
+}
+
+TEST_F(ImportHandlersTest, LineEndsOfEveryKindBlankLinesAndAnEmptyFile) {
+    struct Case {
+        std::string bytes;
+        const char* last_progress;
+    } cases[] = {
+        {"а1\rа2\rа3"_w, "Из: 3 Залил: 3 Есть: 0"},
+        {"б1\nб2\n\nб3\n"_w, "Из: 4 Залил: 3 Есть: 1"},  // the blank line is no word
+        {"в1\r\nв2\r\n   \r\n"_w, "Из: 3 Залил: 2 Есть: 1"},
+    };
+    for (const auto& c : cases) {
+        write_add_file(c.bytes);
+        auto texts = import_with_progress();
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[texts.size() - 2], utf8_to_cp1251(c.last_progress));
+    }
+    boxes().clear();
+    write_add_file("");
+    f().Button6.Click();
+    EXPECT_EQ(boxes().messages, Texts{kDone});
+    EXPECT_FALSE(state().running);
+}
+
+TEST_F(ImportHandlersTest, MissingFileIsErrorFive) {
+    f().Button6.Click();
+    EXPECT_EQ(panel(2), "Ошибка(5)"_w);
+    EXPECT_FALSE(state().running);
+    EXPECT_TRUE(boxes().messages.empty());
+    // Beside the base does not count: only the working directory does.
+    write_file(std::filesystem::path(base_path()).parent_path() / "add.ini", "кит\r\n"_w);
+    f().Button6.Click();
+    EXPECT_EQ(panel(2), "Ошибка(5)"_w);
+}
+
+TEST_F(ImportHandlersTest, StopKeepsTheWordsAddedSoFarWithoutAMessage) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "слово"_w + IntToStr(i) + "\r\n";
+    write_add_file(text);
+    // The add file vanishes before "Стоп" is pressed: the press still stops.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this] {
+            std::filesystem::remove("add.ini");
+            f().Button6.Click();
+        },
+        Qt::QueuedConnection);
+    f().Button6.Click();
+    expect_idle_after_stop(f().Button6, "Загрузить из файла \"add.ini\" список слов"_w);
+    EXPECT_TRUE(boxes().messages.empty());
+    EXPECT_EQ(panel(3), kIdle3);
+    const std::string base = read_file(base_path());
+    EXPECT_NE(base.find("СЛОВО0"_w), std::string::npos) << "the first word went in before the stop";
+    EXPECT_EQ(base.find("СЛОВО199"_w), std::string::npos);
+}
+
+TEST_F(ImportHandlersTest, AnUnreadableFileEndsTheRunWithTheErrorBox) {
+    std::filesystem::create_directory("add.ini");
+    ui::Application->dispatch([this] { f().Button6.Click(); });
+    ASSERT_EQ(boxes().errors.size(), 1u);
+    EXPECT_FALSE(state().running);
+    EXPECT_EQ(f().Button6.Caption(), "Загрузить из файла \"add.ini\" список слов"_w);
+    EXPECT_TRUE(f().Button2.Enabled());
+}
+
+}  // namespace
+}  // namespace litomer::test
