@@ -139,6 +139,14 @@ class Bench {
     long empty_rss_kib_ = 0;
     std::vector<SearchCase> cases_;
     std::vector<Row> rows_;
+    std::vector<std::pair<double, double>> long_pauses_;  // import: (began at, ms)
+    std::string memory_steps_;                            // the peak after each step, for the notes
+    void note_memory(const char* step) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s%s %.0f/%.0f", memory_steps_.empty() ? "" : ", ", step,
+                      rss_kib() / 1024.0, peak_kib() / 1024.0);
+        memory_steps_ += buf;
+    }
     // The words the first start adds, lower-case.
     const std::vector<std::string> seeds_ = {"тровил"_w, "пример"_w, "кузмент"_w, "программист"_w};
     size_t import_row_ = 0, pause_row_ = 0;
@@ -177,20 +185,29 @@ void Bench::import_list() {
     Clock::time_point last;
     double longest_pause = 0;
     long pumps = 0;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        const auto now = Clock::now();
-        longest_pause = std::max(longest_pause, ms_between(last, now));
+    double longest_at = 0;  // when the longest pause began, from the click
+    Clock::time_point t0;
+    auto note_pause = [&](Clock::time_point now) {
+        const double pause = ms_between(last, now);
+        if (pause > 100) long_pauses_.push_back({ms_between(t0, last), pause});
+        if (pause > longest_pause) {
+            longest_pause = pause;
+            longest_at = ms_between(t0, last);
+        }
         last = now;
+    };
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        note_pause(Clock::now());
         ++pumps;
     });
     timer.start();
 
     const size_t messages = boxes_.messages.size();
-    const auto t0 = Clock::now();
+    t0 = Clock::now();
     last = t0;
     click(form_->Button6);
     const auto t1 = Clock::now();
-    longest_pause = std::max(longest_pause, ms_between(last, t1));
+    note_pause(t1);
     timer.stop();
 
     const bool done = boxes_.messages.size() == messages + 1 &&
@@ -209,7 +226,8 @@ void Bench::import_list() {
     pause.ours = longest_pause;
     pause.target = "<= 100 ms";
     pause.met = longest_pause <= 100;
-    pause.note = std::to_string(pumps) + " pumps";
+    pause.note = std::to_string(pumps) + " pumps; the longest began " +
+                 std::to_string(static_cast<long>(longest_at)) + " ms after the click";
     pause_row_ = rows_.size();
     rows_.push_back(pause);
 }
@@ -348,10 +366,14 @@ void Bench::add_one_word() {
     const auto t1 = Clock::now();
 
     // The word is in the file when the handler returns.
-    std::ifstream in(base_path(), std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const bool written = text.find("=" + AnsiUpperCase(word)) != std::string::npos &&
-                         fs::file_size(base_path()) > size_before;
+    bool written = false;
+    {
+        std::ifstream in(base_path(), std::ios::binary);
+        const std::string entry = "=" + AnsiUpperCase(word);
+        std::string line;
+        while (!written && std::getline(in, line)) written = line.find(entry) != std::string::npos;
+    }
+    written = written && fs::file_size(base_path()) > size_before;
     if (!written) fail("the added word is not in the base file");
 
     Row row{"one word added from the window"};
@@ -519,9 +541,13 @@ int Bench::run() {
     const fs::path home = fs::current_path();
     try {
         start_fresh();
+        note_memory("empty start");
         import_list();
+        note_memory("import");
         restart();
+        note_memory("start-up");
         searches();
+        note_memory("searches");
         add_one_word();
         memory();
         form_.reset();
@@ -542,6 +568,12 @@ int Bench::run() {
                 static_cast<uintmax_t>(fs::file_size(list_)),
                 quick_ ? "one run each" : "median of 3 runs");
     print_table();
+    std::printf("\nMemory after each step (now/peak MiB): %s\n", memory_steps_.c_str());
+    if (!long_pauses_.empty()) {
+        std::printf("\nImport pauses over 100 ms (began at, lasted):");
+        for (const auto& [at, ms] : long_pauses_) std::printf(" %.0f ms: %.0f ms;", at, ms);
+        std::printf("\n");
+    }
     if (failed_) std::printf("\nSOME CHECKS FAILED (see above)\n");
     return failed_ ? 1 : 0;
 }
