@@ -28,6 +28,7 @@ trap 'rm -f "$tmp"' EXIT
 unmunch "$dic" "$aff" 2>/dev/null |
   iconv -f UTF-8 -t CP1251 -c |
   LC_ALL=C sort -u >"$tmp"
+chmod 644 "$tmp"
 mv "$tmp" "$out/words.txt"
 trap - EXIT
 

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the benchmark, makes its word lists when they are missing, and runs it.
+#   bench/run.sh           the full list (about 1.25 million words), median of 3 runs
+#   bench/run.sh --quick   the 20,000-word sample, one run each (CI's smoke run)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/deps.sh
+if [[ ! -f build/build.ninja ]]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build --target litomer_bench
+
+if [[ ! -s bench/data/words.txt || ! -s bench/data/sample.txt ]]; then
+  bench/make_data.sh
+fi
+
+if [[ ${1:-} == --quick ]]; then
+  exec build/bench/litomer_bench bench/data/sample.txt --quick
+fi
+exec build/bench/litomer_bench bench/data/words.txt
