@@ -103,6 +103,7 @@ struct SearchCase {
     double limit_ms = NAN;  // an absolute target instead of the ratio
     // Filled by the run.
     double ours_ms = NAN;
+    double display_ms = NAN;         // of ours_ms, putting the words in Memo5
     std::vector<std::string> words;  // Memo5's lines, sorted
 };
 
@@ -353,6 +354,14 @@ void Bench::searches() {
         }
         c.ours_ms = median(times);
         c.words = form_->Memo5.Lines();
+
+        // The share of the result display: the same lines put into the memo
+        // again and shown.
+        std::vector<std::string> copy = c.words;
+        const auto d0 = Clock::now();
+        form_->Memo5.setLines(std::move(copy));
+        QCoreApplication::processEvents();
+        c.display_ms = ms_between(d0, Clock::now());
         std::sort(c.words.begin(), c.words.end());
     }
 }
@@ -446,6 +455,9 @@ void Bench::peers() {
             row.note += ", DIFFERENT words";
             fail(c.work + ": Litomer's words differ from grep's");
         }
+        char display[64];
+        std::snprintf(display, sizeof display, "; display %.1f ms", c.display_ms);
+        row.note += display;
         rows_.push_back(row);
     }
 
