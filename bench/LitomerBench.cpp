@@ -305,19 +305,20 @@ void Bench::searches() {
         pattern("п+++++++ние", excluded);
     }
 
-    // The query: lengths 6 to 9, "пр" at the start, "ть" at the end, "о" two
-    // or three times; entered through the query pages as a user does.
+    // The query: lengths 6 to 12, "пр" at the start, "ть" at the end, "о" one
+    // to three times; entered through the query pages as a user does.
     {
         SearchCase c;
-        c.work = "query: length 6-9, \"пр\" at 1, \"ть\" at end, \"о\" 2-3 times";
+        c.work = "query: length 6-12, \"пр\" at 1, \"ть\" at end, \"о\" 1-3 times";
         c.fill = [](TForm1&) {};
         c.button = [](TForm1& f) -> TButton& { return f.Button28; };
         c.peer_argv = {"grep", "-P",
-                       query_regex(6, 9, {{1, 1, "пр"_w}, {0, 0, "ть"_w}}, {{2, 3, "о"_w}}), list_};
+                       query_regex(6, 12, {{1, 1, "пр"_w}, {0, 0, "ть"_w}}, {{1, 3, "о"_w}}),
+                       list_};
         TForm1& f = *form_;
         f.CheckBox1.setChecked(true);
         f.CSpinEdit6.setValue(6);
-        f.CSpinEdit7.setValue(9);
+        f.CSpinEdit7.setValue(12);
         click(f.Button14);
         f.CheckBox2.setChecked(true);
         f.Edit3.setText("пр"_w);
@@ -329,13 +330,13 @@ void Bench::searches() {
         click(f.Button20);
         f.CheckBox3.setChecked(true);
         f.Edit4.setText("о"_w);
-        f.CSpinEdit12.setValue(2);
+        f.CSpinEdit12.setValue(1);
         f.CSpinEdit13.setValue(3);
         click(f.Button22);
         const size_t lines[] = {static_cast<size_t>(f.Memo1.LineCount()),
                                 static_cast<size_t>(f.Memo3.LineCount()),
                                 static_cast<size_t>(f.Memo4.LineCount())};
-        if (lines[0] != 4 || lines[1] != 4 || lines[2] != 2)
+        if (lines[0] != 7 || lines[1] != 4 || lines[2] != 2)
             fail("the query lists were not filled");
         cases_.push_back(c);
     }
