@@ -49,7 +49,10 @@ void TMemo::create(TControl& parent, std::string_view name) {
     auto* w = new MemoWidget(this, parent.widget());
     attach(w, &parent, name);
     QObject::connect(w, &QPlainTextEdit::textChanged, w, [this] {
-        if (!setting_) user_edited_ = true;
+        if (setting_) return;
+        // The user edited what the widget shows: that text is the content now.
+        user_edited_ = true;
+        widget_stale_ = false;
     });
     setWordWrap(true);
     setScrollBars(TScrollStyle::ssNone);
@@ -70,7 +73,8 @@ void TMemo::setLines(std::vector<std::string> lines) {
     lines_ = std::move(lines);
     user_edited_ = false;
     pending_.clear();
-    show_lines();
+    widget_stale_ = true;
+    schedule_flush();
 }
 
 void TMemo::setText(const std::string& text) {
@@ -94,18 +98,29 @@ void TMemo::show_lines() {
 
 void TMemo::AppendLine(std::string line) {
     Lines();  // take in what the user typed first
-    if (!pending_.empty()) pending_ += '\n';
-    pending_ += line;
-    lines_.push_back(std::move(line));
-    if (!flush_scheduled_) {
-        flush_scheduled_ = true;
-        QMetaObject::invokeMethod(
-            widget(), [this] { flush_pending(); }, Qt::QueuedConnection);
+    if (!widget_stale_) {
+        if (!pending_.empty()) pending_ += '\n';
+        pending_ += line;
     }
+    lines_.push_back(std::move(line));
+    schedule_flush();
+}
+
+void TMemo::schedule_flush() {
+    if (flush_scheduled_) return;
+    flush_scheduled_ = true;
+    QMetaObject::invokeMethod(
+        widget(), [this] { flush_pending(); }, Qt::QueuedConnection);
 }
 
 void TMemo::flush_pending() {
     flush_scheduled_ = false;
+    if (widget_stale_) {
+        widget_stale_ = false;
+        pending_.clear();
+        show_lines();
+        return;
+    }
     if (pending_.empty()) return;
     setting_ = true;
     QPlainTextEdit* w = memo(*this);

@@ -4,6 +4,8 @@
 // that word wrap shows); a line break at the very end starts no further line.
 // The wrapper keeps the lines it was given, so reading them back costs
 // nothing; after the user edits the field they are read from it again.
+// Lines set or appended by code reach the widget when the window next
+// processes its events (one widget update however many changes came before).
 #pragma once
 
 #include <functional>
@@ -23,7 +25,7 @@ class TMemo : public TControl {
 
     const std::vector<std::string>& Lines() const;
     int LineCount() const { return static_cast<int>(Lines().size()); }
-    // Replaces the whole text with lines (one update of the widget).
+    // Replaces the whole text with lines.
     void setLines(std::vector<std::string> lines);
     // Adds one line at the end; the widget shows it when the window next
     // processes its events.
@@ -52,6 +54,7 @@ class TMemo : public TControl {
     std::function<void()> OnDblClick;
 
   private:
+    void schedule_flush();
     void flush_pending();
     void show_lines();
 
@@ -61,6 +64,7 @@ class TMemo : public TControl {
     std::string pending_;  // appended lines not yet in the widget, '\n'-joined
     bool flush_scheduled_ = false;
     mutable bool widget_empty_ = true;
+    bool widget_stale_ = false;  // the widget shows older lines than lines_
     bool word_wrap_ = true;
     TScrollStyle scroll_bars_ = TScrollStyle::ssNone;
 };

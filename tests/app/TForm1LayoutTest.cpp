@@ -109,7 +109,10 @@ const Row kRows[] = {
 
 class TForm1LayoutTest : public testing::Test, public test::Form1Fixture {
   protected:
-    void SetUp() override { start_program(); }
+    void SetUp() override {
+        start_program();
+        QCoreApplication::processEvents();  // memo texts reach their widgets
+    }
     QWidget* find(const char* name) {
         return form().widget()->findChild<QWidget*>(QString::fromLatin1(name));
     }

@@ -69,10 +69,21 @@ TEST_F(TMemoTest, TextAndLinesText) {
     memo.setLines({"лето"_w, "тело"_w});
     EXPECT_EQ(memo.Text(), "лето\r\nтело"_w);
     EXPECT_EQ(memo.LinesText(), "лето\r\nтело\r\n"_w);
+    QCoreApplication::processEvents();
     EXPECT_EQ(widget()->toPlainText(), QString::fromUtf8("лето\nтело"));
     memo.Clear();
     EXPECT_EQ(memo.LinesText(), "");
     EXPECT_EQ(memo.LineCount(), 0);
+}
+
+TEST_F(TMemoTest, ChangesReachTheWidgetOnceWhenEventsAreProcessed) {
+    memo.setLines({"старое"_w});
+    memo.setLines({"a", "b"});
+    memo.AppendLine("c");
+    EXPECT_EQ(widget()->toPlainText(), QString());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget()->toPlainText(), QString("a\nb\nc"));
+    EXPECT_EQ(memo.Lines(), (Lines{"a", "b", "c"}));
 }
 
 TEST_F(TMemoTest, AppendedLinesReachTheWidgetWhenEventsAreProcessed) {
@@ -90,6 +101,7 @@ TEST_F(TMemoTest, AppendedLinesReachTheWidgetWhenEventsAreProcessed) {
 
 TEST_F(TMemoTest, UserEditsAreReadBack) {
     memo.setLines({"a", "b"});
+    QCoreApplication::processEvents();
     QTextCursor end = widget()->textCursor();
     end.movePosition(QTextCursor::End);
     widget()->setTextCursor(end);
@@ -100,6 +112,7 @@ TEST_F(TMemoTest, UserEditsAreReadBack) {
 TEST_F(TMemoTest, ReadOnlyRefusesTyping) {
     memo.setReadOnly(true);
     memo.setLines({"x"});
+    QCoreApplication::processEvents();
     QTest::keyClicks(widget(), "yz");
     EXPECT_EQ(memo.Lines(), (Lines{"x"}));
 }
