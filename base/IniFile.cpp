@@ -115,6 +115,9 @@ struct Section {
     uint32_t header;              // line id of the "[name]" line
     std::vector<uint32_t> lines;  // line ids after the header, in file order
     uint32_t entry_count = 0;
+    // Still as read: its lines follow each other in the file buffer, each
+    // ended by CR LF, so it is written back with one copy.
+    bool pristine = false;
 };
 
 struct IniFile::Impl {
@@ -309,6 +312,7 @@ struct IniFile::Impl {
             const char* e = p;
             while (e < end && *e != '\r' && *e != '\n') ++e;
             uint32_t len = static_cast<uint32_t>(e - p);
+            const bool crlf = e + 1 < end && e[0] == '\r' && e[1] == '\n';
             std::string_view t(p, len);
             size_t first = 0;
             while (first < t.size() && is_blank(t[first])) ++first;
@@ -317,11 +321,13 @@ struct IniFile::Impl {
                 std::string_view name = t.substr(
                     first + 1, (close == std::string_view::npos ? t.size() : close) - first - 1);
                 current = add_section(std::string(trim_blanks(name)), p, len);
+                sections[current].pristine = crlf;
             } else {
                 uint32_t id = add_line(p, len, current);
                 if (current == kNoSection) {
                     preamble.push_back(id);
                 } else {
+                    if (!crlf) sections[current].pristine = false;
                     sections[current].lines.push_back(id);
                     if (lines[id].is_entry()) ++sections[current].entry_count;
                 }
@@ -466,6 +472,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     } else {
         sec = it->second;
     }
+    m.sections[sec].pristine = false;
     uint32_t id = m.find_key(sec, key);
     if (id != UINT32_MAX) {
         // A changed value stays on its line; the key keeps its spelling.
@@ -503,7 +510,13 @@ void IniFile::checkpoint() {
 
 void IniFile::end_batch() {
     if (batch_depth_ > 0) --batch_depth_;
-    if (batch_depth_ == 0 && impl_->dirty) write_file();
+    if (batch_depth_ == 0 && impl_->dirty) {
+        write_file();
+        // After bulk work most lines live in the arena, in no file order: read
+        // the file just written, so that memory shrinks and later writes copy
+        // whole sections again.
+        if (impl_->arena.size() > 8) refresh_from_disk();
+    }
 }
 
 void IniFile::write_file() {
@@ -515,9 +528,6 @@ void IniFile::write_file() {
         throw EIniFileException("Unable to write to " + path_);
     };
 
-    std::string dir = ".";
-    size_t slash = path_.find_last_of('/');
-    if (slash != std::string::npos) dir = path_.substr(0, slash == 0 ? 1 : slash);
     std::string tmp = path_ + ".XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) fail();
@@ -563,33 +573,40 @@ void IniFile::write_file() {
         iov.clear();
     };
     static const char kCrLf[2] = {'\r', '\n'};
-    auto emit = [&](const Line& l) {
-        const char* p = l.p;
-        size_t n = l.len;
-        bool crlf_follows = false;
-        // The loaded buffer has CR LF after a line only where the file had it.
-        const char* bb = m.buffer.data();
-        if (p >= bb && p < bb + m.buffer.size()) {
-            crlf_follows = p + n + 1 < bb + m.buffer.size() && p[n] == '\r' && p[n + 1] == '\n';
-        } else {
-            crlf_follows = true;
-        }
-        if (crlf_follows) n += 2;
+    // n bytes at p, then a CR LF unless crlf_included; joined to the bytes
+    // before when they follow each other in storage.
+    auto emit_bytes = [&](const char* p, size_t n, bool crlf_included) {
         if (!iov.empty()) {
             iovec& last = iov.back();
-            if (static_cast<const char*>(last.iov_base) + last.iov_len == p &&
-                last.iov_base != kCrLf) {
+            if (last.iov_base != kCrLf &&
+                static_cast<const char*>(last.iov_base) + last.iov_len == p) {
                 last.iov_len += n;
-                if (!crlf_follows) iov.push_back({const_cast<char*>(kCrLf), 2});
+                if (!crlf_included) iov.push_back({const_cast<char*>(kCrLf), 2});
                 return;
             }
         }
         iov.push_back({const_cast<char*>(p), n});
-        if (!crlf_follows) iov.push_back({const_cast<char*>(kCrLf), 2});
+        if (!crlf_included) iov.push_back({const_cast<char*>(kCrLf), 2});
         if (iov.size() >= 4096) flush();
+    };
+    const char* bb = m.buffer.data();
+    const char* be = bb + m.buffer.size();
+    auto emit = [&](const Line& l) {
+        // The loaded buffer has CR LF after a line only where the file had it;
+        // the arena always has it.
+        bool in_buffer = l.p >= bb && l.p < be;
+        bool crlf =
+            !in_buffer || (l.p + l.len + 1 < be && l.p[l.len] == '\r' && l.p[l.len + 1] == '\n');
+        emit_bytes(l.p, l.len + (crlf ? 2 : 0), crlf);
     };
     for (uint32_t id : m.preamble) emit(m.lines[id]);
     for (const Section& s : m.sections) {
+        if (s.pristine) {
+            const Line& first = m.lines[s.header];
+            const Line& last = s.lines.empty() ? first : m.lines[s.lines.back()];
+            emit_bytes(first.p, static_cast<size_t>(last.p + last.len + 2 - first.p), true);
+            continue;
+        }
         emit(m.lines[s.header]);
         for (uint32_t id : s.lines) emit(m.lines[id]);
     }
@@ -599,11 +616,6 @@ void IniFile::write_file() {
     if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
         ::unlink(tmp.c_str());
         fail();
-    }
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     m.stamp = stamp_of(path_);
     m.dirty = false;
