@@ -2,6 +2,7 @@
 #include <chrono>
 
 #include "app/TForm1.h"
+#include "app/WriteBatch.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
 
@@ -16,34 +17,6 @@ namespace {
 bool unstorable(const std::string& word) {
     return word.find_first_of("|=") != std::string::npos;
 }
-
-// A write batch for the duration of a list add: words go to memory and reach
-// the file at most twice a second and when the add ends, however it ends.
-class ListBatch {
-  public:
-    explicit ListBatch(IniFile& ini) : ini_(ini) { ini_.begin_batch(); }
-    ~ListBatch() noexcept(false) {
-        if (std::uncaught_exceptions() > 0) {
-            try {
-                ini_.end_batch();
-            } catch (...) {
-                // The error already on its way is the one to show.
-            }
-        } else {
-            ini_.end_batch();
-        }
-    }
-    void maybe_checkpoint() {
-        auto now = std::chrono::steady_clock::now();
-        if (now - last_ < std::chrono::milliseconds(500)) return;
-        ini_.checkpoint();
-        last_ = now;
-    }
-
-  private:
-    IniFile& ini_;
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
 
 }  // namespace
 
@@ -70,12 +43,12 @@ void TForm1::Button1Click() {
     } else {
         Label10.setTag(0);
         {
-            ListBatch batch(state.ini);
+            WriteBatch batch(state.ini, std::chrono::milliseconds(500));
             const int n = Memo2.LineCount();
             // The last line first; each line is read when its turn comes.
             for (int i = n - 1; i >= 0; --i) {
                 ui::Application->ProcessMessages();
-                batch.maybe_checkpoint();
+                batch.tick();
                 const auto& lines = Memo2.Lines();
                 if (i >= static_cast<int>(lines.size())) continue;  // the list got shorter
                 const std::string line = lines[static_cast<size_t>(i)];

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "app/TForm1.h"
+#include "app/WriteBatch.h"
 #include "base/AddFile.h"
 #include "base/KeyList.h"
 #include "text/Text.h"
@@ -22,40 +23,6 @@ bool add_file_exists() {
     struct stat st {};
     return ::lstat(kAddFile, &st) == 0;
 }
-
-// Holds the base in a write batch while the import runs: the words reach the
-// file about once a second and when the import ends, however it ends.
-class ImportBatch {
-  public:
-    explicit ImportBatch(IniFile& ini) : ini_(ini) { ini_.begin_batch(); }
-    ~ImportBatch() noexcept(false) {
-        if (!open_) return;
-        if (std::uncaught_exceptions() > 0) {
-            try {
-                ini_.end_batch();
-            } catch (...) {
-                // The error already on its way is the one to show.
-            }
-        } else {
-            ini_.end_batch();
-        }
-    }
-    void maybe_checkpoint() {
-        auto now = std::chrono::steady_clock::now();
-        if (now - last_ < std::chrono::seconds(1)) return;
-        ini_.checkpoint();
-        last_ = now;
-    }
-    void close() {
-        open_ = false;
-        ini_.end_batch();
-    }
-
-  private:
-    IniFile& ini_;
-    bool open_ = true;
-    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
-};
 
 }  // namespace
 
@@ -88,7 +55,8 @@ void TForm1::Button6Click() {
         KeyList lines;
         read_add_file(kAddFile, lines);
         const std::string total = "Из: "_w + IntToStr(static_cast<long long>(lines.size()));
-        ImportBatch batch(state.ini);
+        state.ini.reserve(lines.size());
+        WriteBatch batch(state.ini, std::chrono::seconds(1));
         long long added = 0;
         for (size_t i = 0; i < lines.size() && state.running; ++i) {
             std::string_view line = lines[i];
@@ -96,7 +64,7 @@ void TForm1::Button6Click() {
             StatusBar1.Panels(3).setText(total + " Залил: "_w + IntToStr(added) + " Есть: "_w +
                                          IntToStr(static_cast<long long>(i) + 1 - added));
             ui::Application->ProcessMessages();
-            batch.maybe_checkpoint();
+            batch.tick();
         }
         batch.close();
     } catch (...) {

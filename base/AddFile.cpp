@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "text/Text.h"
 
@@ -15,14 +16,17 @@ namespace litomer {
 void split_lines(std::string_view text, KeyList& lines) {
     size_t zero = text.find('\0');
     if (zero != std::string_view::npos) text = text.substr(0, zero);
-    size_t p = 0;
-    while (p < text.size()) {
-        size_t e = text.find_first_of("\r\n", p);
-        if (e == std::string_view::npos) e = text.size();
-        lines.push_back(text.substr(p, e - p));
-        if (e == text.size()) break;
-        bool crlf = text[e] == '\r' && e + 1 < text.size() && text[e + 1] == '\n';
-        p = e + (crlf ? 2 : 1);
+    size_t breaks = 0;
+    for (char c : text) breaks += (c == '\n') | (c == '\r');
+    lines.reserve(lines.size() + breaks + 1, text.size());
+    const char* p = text.data();
+    const char* end = p + text.size();
+    while (p < end) {
+        const char* e = p;
+        while (e < end && *e != '\n' && *e != '\r') ++e;
+        lines.push_back(std::string_view(p, static_cast<size_t>(e - p)));
+        if (e == end) break;
+        p = e + ((e[0] == '\r' && e + 1 < end && e[1] == '\n') ? 2 : 1);
     }
 }
 
@@ -40,12 +44,18 @@ void read_add_file(const std::string& path, KeyList& lines) {
         ::close(fd);
         fail(err);
     }
-    std::string data;
-    data.resize(static_cast<size_t>(st.st_size));
+    // Read without zero-filling first; a file that grows meanwhile is read on.
+    size_t capacity = static_cast<size_t>(st.st_size) + 1;
+    std::unique_ptr<char[]> data(new char[capacity]);
     size_t got = 0;
     while (true) {
-        if (got == data.size()) data.resize(data.size() + 65536);
-        ssize_t r = ::read(fd, data.data() + got, data.size() - got);
+        if (got == capacity) {
+            std::unique_ptr<char[]> bigger(new char[capacity * 2]);
+            std::memcpy(bigger.get(), data.get(), got);
+            data = std::move(bigger);
+            capacity *= 2;
+        }
+        ssize_t r = ::read(fd, data.get() + got, capacity - got);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) {
             int err = errno;
@@ -56,9 +66,8 @@ void read_add_file(const std::string& path, KeyList& lines) {
         got += static_cast<size_t>(r);
     }
     ::close(fd);
-    data.resize(got);
     lines.clear();
-    split_lines(data, lines);
+    split_lines(std::string_view(data.get(), got), lines);
 }
 
 }  // namespace litomer

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <unordered_map>
@@ -83,18 +84,14 @@ FileStamp stamp_of(const std::string& path) {
 }  // namespace
 
 // One line of the file. Its text lives in the loaded file buffer or in the
-// arena; a CR LF follows it there, so lines that follow each other in storage
-// are written with one copy.
+// arena, addressed by an offset (see IniFile::Impl::text); a CR LF follows it
+// there, so lines that follow each other in storage are written with one copy.
 struct Line {
-    const char* p;
+    uint32_t off;
     uint32_t len;
     uint32_t eq;       // position of the first '=' of an entry line, kNoEq otherwise
     uint32_t section;  // owning section, kNoSection before the first header
-
-    std::string_view text() const { return {p, len}; }
     bool is_entry() const { return eq != kNoEq; }
-    std::string_view key() const { return trim_blanks(text().substr(0, eq)); }
-    std::string_view value() const { return trim_blanks(text().substr(eq + 1)); }
 };
 
 // The bytes of the file as last read, left uninitialised before the read.
@@ -115,75 +112,116 @@ struct Section {
     uint32_t header;              // line id of the "[name]" line
     std::vector<uint32_t> lines;  // line ids after the header, in file order
     uint32_t entry_count = 0;
+    // Lookups by name reach this section (the first of its name).
+    bool first_of_name = true;
     // Still as read: its lines follow each other in the file buffer, each
     // ended by CR LF, so it is written back with one copy.
     bool pristine = false;
 };
 
+// A write of the file under way: the bytes to write (a snapshot of the lines
+// when it began; storage is never overwritten, so the snapshot stays valid),
+// the temporary file and how far it got.
+struct PendingWrite {
+    int fd = -1;
+    std::string tmp;
+    std::vector<iovec> parts;
+    size_t next = 0;
+    uint64_t version = 0;  // the change count the snapshot holds
+};
+
 struct IniFile::Impl {
+    static constexpr uint32_t kSlotShift = 20;  // arena slots of 1 MiB
+    static constexpr uint32_t kSlotSize = 1u << kSlotShift;
+    static constexpr uint32_t kIdBits = 26;  // key slots: line id + 1, then a fingerprint
+    static constexpr uint32_t kIdMask = (1u << kIdBits) - 1;
+
     bool loaded = false;
     FileStamp stamp;
     Buffer buffer;                               // the file as last read
+    uint32_t buffer_span = 0;                    // offsets below it are in the buffer
     std::vector<std::unique_ptr<char[]>> arena;  // text of lines written since
-    size_t arena_used = 0, arena_size = 0;
+    std::vector<char*> slots;                    // arena address of each 1 MiB of offsets
+    size_t arena_used = 0, arena_size = 0;       // in the last arena chunk
+    uint32_t arena_base = 0;                     // offset of the last chunk's start
     std::vector<Line> lines;
     std::vector<uint32_t> preamble;  // line ids before the first section
     std::vector<Section> sections;
     std::unordered_map<std::string, uint32_t, NameHash, NameEq> section_index;
-    std::vector<uint64_t> key_slots;  // open addressing, 0 = empty; see probe()
+    std::vector<uint32_t> key_slots;  // open addressing, 0 = empty; see probe()
     size_t key_count = 0;
-    bool dirty = false;
+    uint64_t version = 0;          // counts changes made in memory
+    uint64_t written_version = 0;  // the change count the file holds
+    PendingWrite pending;
+
+    bool dirty() const { return version != written_version; }
 
     void clear() {
         buffer.clear();
+        buffer_span = 0;
         arena.clear();
+        slots.clear();
         arena_used = arena_size = 0;
+        arena_base = 0;
         lines.clear();
         preamble.clear();
         sections.clear();
         section_index.clear();
         key_slots.assign(1024, 0);
         key_count = 0;
-        dirty = false;
+        version = written_version = 0;
     }
 
-    // Copies text plus CR LF into the arena and returns where the text starts.
-    const char* store(std::string_view text) {
+    const char* at(uint32_t off) const {
+        if (off < buffer_span) return buffer.data() + off;
+        uint32_t rel = off - buffer_span;
+        return slots[rel >> kSlotShift] + (rel & (kSlotSize - 1));
+    }
+    std::string_view text(const Line& l) const { return {at(l.off), l.len}; }
+    std::string_view key(const Line& l) const { return trim_blanks(text(l).substr(0, l.eq)); }
+    std::string_view value(const Line& l) const { return trim_blanks(text(l).substr(l.eq + 1)); }
+
+    // Copies text plus CR LF into the arena and returns its offset.
+    uint32_t store(std::string_view text) {
         size_t need = text.size() + 2;
         if (arena_used + need > arena_size) {
-            size_t size = std::max<size_t>(need, 1 << 20);
-            arena.push_back(std::make_unique<char[]>(size));
-            arena_size = size;
+            size_t nslots = (need + kSlotSize - 1) / kSlotSize;
+            arena.push_back(std::make_unique<char[]>(nslots * kSlotSize));
+            arena_base = buffer_span + static_cast<uint32_t>(slots.size()) * kSlotSize;
+            for (size_t i = 0; i < nslots; ++i) slots.push_back(arena.back().get() + i * kSlotSize);
+            arena_size = nslots * kSlotSize;
             arena_used = 0;
         }
         char* dst = arena.back().get() + arena_used;
         std::memcpy(dst, text.data(), text.size());
         dst[text.size()] = '\r';
         dst[text.size() + 1] = '\n';
+        uint32_t off = arena_base + static_cast<uint32_t>(arena_used);
         arena_used += need;
-        return dst;
+        return off;
     }
 
     // Entries are hashed by key alone, so the entries of one key in all
     // sections share a probe chain. A slot holds the line id + 1 in its low
-    // half and the hash's high half, so a probe reads a line only when the
-    // hashes agree.
+    // bits and a few bits of the hash above, so a probe reads a line only
+    // when those agree.
     static uint64_t slot_hash(std::string_view key) {
         uint64_t h = hash_upper(key);
         return h ^ (h >> 29);
     }
-    static uint64_t fingerprint(uint64_t h) { return h & 0xFFFFFFFF00000000ULL; }
+    static uint32_t fingerprint(uint64_t h) { return static_cast<uint32_t>(h >> 58) << kIdBits; }
 
     template <class Visit>
     void probe(std::string_view key, Visit&& visit) const {
-        uint64_t h = slot_hash(key), fp = fingerprint(h);
+        uint64_t h = slot_hash(key);
+        uint32_t fp = fingerprint(h);
         size_t mask = key_slots.size() - 1;
         for (size_t i = h & mask;; i = (i + 1) & mask) {
-            uint64_t v = key_slots[i];
+            uint32_t v = key_slots[i];
             if (v == 0) return;
-            if ((v & 0xFFFFFFFF00000000ULL) != fp) continue;
-            uint32_t id = static_cast<uint32_t>(v) - 1;
-            if (equal_upper(lines[id].key(), key) && visit(id)) return;
+            if ((v & ~kIdMask) != fp) continue;
+            uint32_t id = (v & kIdMask) - 1;
+            if (equal_upper(this->key(lines[id]), key) && visit(id)) return;
         }
     }
 
@@ -205,40 +243,53 @@ struct IniFile::Impl {
         probe(key, [&](uint32_t id) {
             const Line& l = lines[id];
             const Section& sec = sections[l.section];
-            auto it = section_index.find(sec.name);
-            if (it == section_index.end() || it->second != l.section) return false;
-            if (found < max) hits[found] = IniFile::KeyHit{&sec.name, l.value()};
+            if (!sec.first_of_name) return false;
+            if (found < max) hits[found] = IniFile::KeyHit{&sec.name, value(l)};
             ++found;
             return false;
         });
         return found;
     }
 
-    void place(uint64_t slot, uint64_t h) {
+    void place(uint32_t slot, uint64_t h) {
         size_t mask = key_slots.size() - 1;
         size_t i = h & mask;
         while (key_slots[i] != 0) i = (i + 1) & mask;
         key_slots[i] = slot;
     }
 
-    void grow_keys() {
-        std::vector<uint64_t> old;
+    void resize_keys(size_t size) {
+        std::vector<uint32_t> old;
         old.swap(key_slots);
-        key_slots.assign(old.size() * 2, 0);
-        for (uint64_t v : old)
-            if (v != 0) place(v, slot_hash(lines[static_cast<uint32_t>(v) - 1].key()));
+        key_slots.assign(size, 0);
+        for (uint32_t v : old)
+            if (v != 0) place(v, slot_hash(key(lines[(v & kIdMask) - 1])));
+    }
+
+    static size_t slots_for(size_t keys) {
+        size_t n = 1024;
+        while (n * 3 < keys * 4) n *= 2;
+        return n;
+    }
+
+    // Room for n more lines, n of them entries, without growing step by step.
+    void reserve(size_t n) {
+        lines.reserve(lines.size() + n);
+        size_t want = slots_for(key_count + n);
+        if (want > key_slots.size()) resize_keys(want);
     }
 
     // Indexes an entry line unless its section already has that key (the
     // first one wins, as a reader of the file would find it).
     void index_key(uint32_t id) {
-        if ((key_count + 1) * 4 > key_slots.size() * 3) grow_keys();
+        if ((key_count + 1) * 4 > key_slots.size() * 3) resize_keys(key_slots.size() * 2);
         const Line& l = lines[id];
-        std::string_view key = l.key();
+        std::string_view k = key(l);
         bool present = false;
-        probe(key, [&](uint32_t other) { return present = lines[other].section == l.section; });
+        probe(k, [&](uint32_t other) { return present = lines[other].section == l.section; });
         if (present) return;
-        uint64_t h = slot_hash(key);
+        if (id + 1 > kIdMask) throw std::length_error("word base has too many lines");
+        uint64_t h = slot_hash(k);
         place(fingerprint(h) | (id + 1), h);
         ++key_count;
     }
@@ -258,7 +309,7 @@ struct IniFile::Impl {
         for (uint32_t id = 0; id < lines.size(); ++id) {
             const Line& l = lines[id];
             if (!l.is_entry() || l.section == kNoSection) continue;
-            __builtin_prefetch(&key_slots[slot_hash(l.key()) & mask]);
+            __builtin_prefetch(&key_slots[slot_hash(key(l)) & mask]);
             ids[n++] = id;
             if (n == kGroup) {
                 flush();
@@ -268,10 +319,10 @@ struct IniFile::Impl {
         flush();
     }
 
-    uint32_t add_line(const char* p, uint32_t len, uint32_t section) {
-        Line l{p, len, kNoEq, section};
+    uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
+        Line l{off, len, kNoEq, section};
         if (section != kNoSection) {
-            std::string_view t(p, len);
+            std::string_view t(at(off), len);
             size_t first = 0;
             while (first < t.size() && is_blank(t[first])) ++first;
             if (first < t.size() && t[first] != ';') {
@@ -283,18 +334,19 @@ struct IniFile::Impl {
         return static_cast<uint32_t>(lines.size() - 1);
     }
 
-    uint32_t add_section(std::string name, const char* header_p, uint32_t header_len) {
+    uint32_t add_section(std::string name, uint32_t header_off, uint32_t header_len) {
         uint32_t idx = static_cast<uint32_t>(sections.size());
-        uint32_t header = add_line(header_p, header_len, kNoSection);
+        uint32_t header = add_line(header_off, header_len, kNoSection);
         lines[header].section = idx;
-        sections.push_back(Section{name, header, {}, 0});
-        section_index.emplace(std::move(name), idx);
+        bool first = section_index.emplace(name, idx).second;
+        sections.push_back(Section{std::move(name), header, {}, 0, first, false});
         return idx;
     }
 
     void parse(Buffer data) {
         clear();
         buffer = std::move(data);
+        buffer_span = static_cast<uint32_t>(buffer.size() + 1);
         // Size the tables once: about one entry a line.
         size_t estimate = 0;
         for (const char* q = buffer.data(); (q = static_cast<const char*>(std::memchr(
@@ -302,16 +354,16 @@ struct IniFile::Impl {
              ++q)
             ++estimate;
         lines.reserve(estimate + 16);
-        size_t slots = 1024;
-        while (slots * 3 < estimate * 4) slots *= 2;
-        key_slots.assign(slots, 0);
-        const char* p = buffer.data();
+        key_slots.assign(slots_for(estimate), 0);
+        const char* const start = buffer.data();
+        const char* p = start;
         const char* end = p + buffer.size();
         uint32_t current = kNoSection;
         while (p < end) {
             const char* e = p;
             while (e < end && *e != '\r' && *e != '\n') ++e;
             uint32_t len = static_cast<uint32_t>(e - p);
+            uint32_t off = static_cast<uint32_t>(p - start);
             const bool crlf = e + 1 < end && e[0] == '\r' && e[1] == '\n';
             std::string_view t(p, len);
             size_t first = 0;
@@ -320,10 +372,10 @@ struct IniFile::Impl {
                 size_t close = t.find(']', first + 1);
                 std::string_view name = t.substr(
                     first + 1, (close == std::string_view::npos ? t.size() : close) - first - 1);
-                current = add_section(std::string(trim_blanks(name)), p, len);
+                current = add_section(std::string(trim_blanks(name)), off, len);
                 sections[current].pristine = crlf;
             } else {
-                uint32_t id = add_line(p, len, current);
+                uint32_t id = add_line(off, len, current);
                 if (current == kNoSection) {
                     preamble.push_back(id);
                 } else {
@@ -343,19 +395,65 @@ struct IniFile::Impl {
         index_all();
         loaded = true;
     }
+
+    // The bytes of the whole file, in file order, as pieces of storage.
+    std::vector<iovec> snapshot() const {
+        static const char kCrLf[2] = {'\r', '\n'};
+        std::vector<iovec> parts;
+        parts.reserve(1024);
+        // n bytes at p, then a CR LF unless crlf_included; joined to the bytes
+        // before when they follow each other in storage.
+        auto emit_bytes = [&](const char* p, size_t n, bool crlf_included) {
+            if (!parts.empty()) {
+                iovec& last = parts.back();
+                if (last.iov_base != kCrLf &&
+                    static_cast<const char*>(last.iov_base) + last.iov_len == p) {
+                    last.iov_len += n;
+                    if (!crlf_included) parts.push_back({const_cast<char*>(kCrLf), 2});
+                    return;
+                }
+            }
+            parts.push_back({const_cast<char*>(p), n});
+            if (!crlf_included) parts.push_back({const_cast<char*>(kCrLf), 2});
+        };
+        const char* bb = buffer.data();
+        auto emit = [&](const Line& l) {
+            // The loaded buffer has CR LF after a line only where the file had
+            // it; the arena always has it.
+            const char* p = at(l.off);
+            bool crlf = l.off >= buffer_span || (l.off + l.len + 1 < buffer.size() &&
+                                                 p[l.len] == '\r' && p[l.len + 1] == '\n');
+            emit_bytes(p, l.len + (crlf ? 2 : 0), crlf);
+        };
+        for (uint32_t id : preamble) emit(lines[id]);
+        for (const Section& s : sections) {
+            if (s.pristine) {
+                const Line& first = lines[s.header];
+                const Line& last = s.lines.empty() ? first : lines[s.lines.back()];
+                emit_bytes(bb + first.off, last.off + last.len + 2 - first.off, true);
+                continue;
+            }
+            emit(lines[s.header]);
+            for (uint32_t id : s.lines) emit(lines[id]);
+        }
+        return parts;
+    }
 };
 
 IniFile::IniFile(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
     impl_->clear();
 }
 
-IniFile::~IniFile() = default;
+IniFile::~IniFile() {
+    abandon_pending_write();
+}
 
 void IniFile::ensure_loaded() {
     refresh();
 }
 
 void IniFile::refresh_from_disk() {
+    abandon_pending_write();
     FileStamp st = stamp_of(path_);
     Buffer data;
     if (st.exists) {
@@ -388,8 +486,8 @@ void IniFile::refresh() {
         refresh_from_disk();
         return;
     }
-    // Pending batch changes win over an outside change: they are written next.
-    if (impl_->dirty) return;
+    // Pending changes win over an outside change: they are written next.
+    if (impl_->dirty()) return;
     if (!(stamp_of(path_) == impl_->stamp)) refresh_from_disk();
 }
 
@@ -413,7 +511,7 @@ void IniFile::ReadSection(std::string_view section, std::vector<std::string>& li
     if (it == impl_->section_index.end()) return;
     for (uint32_t id : impl_->sections[it->second].lines) {
         const Line& l = impl_->lines[id];
-        if (l.is_entry()) list.emplace_back(l.key());
+        if (l.is_entry()) list.emplace_back(impl_->key(l));
     }
 }
 
@@ -431,7 +529,7 @@ std::optional<std::string_view> IniFile::peek_value(std::string_view section,
     if (it == impl_->section_index.end()) return std::nullopt;
     uint32_t id = impl_->find_key(it->second, key);
     if (id == UINT32_MAX) return std::nullopt;
-    std::string_view v = impl_->lines[id].value();
+    std::string_view v = impl_->value(impl_->lines[id]);
     if (v.empty()) return std::nullopt;
     return v;
 }
@@ -441,7 +539,7 @@ void IniFile::peek_keys(std::string_view section, KeyList& out) const {
     if (it == impl_->section_index.end()) return;
     for (uint32_t id : impl_->sections[it->second].lines) {
         const Line& l = impl_->lines[id];
-        if (l.is_entry()) out.push_back(l.key());
+        if (l.is_entry()) out.push_back(impl_->key(l));
     }
 }
 
@@ -459,6 +557,11 @@ size_t IniFile::line_count() {
     return impl_->lines.size();
 }
 
+void IniFile::reserve(size_t entries) {
+    ensure_loaded();
+    impl_->reserve(entries);
+}
+
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     ensure_loaded();
     Impl& m = *impl_;
@@ -466,36 +569,39 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     uint32_t sec;
     if (it == m.section_index.end()) {
         std::string header = "[" + std::string(section) + "]";
-        const char* p = m.store(header);
-        sec = m.add_section(std::string(section), p, static_cast<uint32_t>(header.size()));
+        uint32_t off = m.store(header);
+        sec = m.add_section(std::string(section), off, static_cast<uint32_t>(header.size()));
         ++sections_generation_;
     } else {
         sec = it->second;
     }
-    m.sections[sec].pristine = false;
     uint32_t id = m.find_key(sec, key);
     if (id != UINT32_MAX) {
+        // Writing the value a key already has changes nothing.
+        if (m.value(m.lines[id]) == trim_blanks(value)) return;
         // A changed value stays on its line; the key keeps its spelling.
-        std::string text = std::string(m.lines[id].key()) + "=" + std::string(value);
+        std::string text = std::string(m.key(m.lines[id])) + "=" + std::string(value);
+        uint32_t off = m.store(text);
         Line& l = m.lines[id];
-        l.p = m.store(text);
+        l.off = off;
         l.len = static_cast<uint32_t>(text.size());
         l.eq = static_cast<uint32_t>(text.find('='));
     } else {
         std::string text = std::string(key) + "=" + std::string(value);
-        const char* p = m.store(text);
-        uint32_t nid = m.add_line(p, static_cast<uint32_t>(text.size()), sec);
+        uint32_t off = m.store(text);
+        uint32_t nid = m.add_line(off, static_cast<uint32_t>(text.size()), sec);
         m.lines[nid].eq = static_cast<uint32_t>(key.size());
         // Behind the last non-blank line of the section, so trailing blank
         // lines a person left stay between sections.
         auto& ids = m.sections[sec].lines;
         size_t at = ids.size();
-        while (at > 0 && trim_blanks(m.lines[ids[at - 1]].text()).empty()) --at;
+        while (at > 0 && trim_blanks(m.text(m.lines[ids[at - 1]])).empty()) --at;
         ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at), nid);
         ++m.sections[sec].entry_count;
         m.index_key(nid);
     }
-    m.dirty = true;
+    m.sections[sec].pristine = false;
+    ++m.version;
     if (batch_depth_ == 0) write_file();
 }
 
@@ -505,33 +611,79 @@ void IniFile::begin_batch() {
 }
 
 void IniFile::checkpoint() {
-    if (impl_->dirty) write_file();
+    if (impl_->dirty()) write_file();
+}
+
+void IniFile::checkpoint_step(std::chrono::milliseconds every) {
+    Impl& m = *impl_;
+    auto now = std::chrono::steady_clock::now();
+    if (m.pending.fd < 0) {
+        if (!m.dirty() || now - last_write_ < every) return;
+        begin_write();
+        return;
+    }
+    // About 4 MiB a step: a few milliseconds of copying.
+    size_t budget = size_t{4} << 20;
+    PendingWrite& w = m.pending;
+    while (budget > 0 && w.next < w.parts.size()) {
+        size_t n = 0, bytes = 0;
+        while (w.next + n < w.parts.size() && n < IOV_MAX && bytes < budget) {
+            bytes += w.parts[w.next + n].iov_len;
+            ++n;
+        }
+        if (!write_parts(w.fd, &w.parts[w.next], n)) fail_write();
+        w.next += n;
+        budget = bytes >= budget ? 0 : budget - bytes;
+    }
+    if (w.next == w.parts.size()) finish_write();
 }
 
 void IniFile::end_batch() {
     if (batch_depth_ > 0) --batch_depth_;
-    if (batch_depth_ == 0 && impl_->dirty) {
+    if (batch_depth_ > 0) return;
+    if (impl_->dirty()) {
         write_file();
         // After bulk work most lines live in the arena, in no file order: read
         // the file just written, so that memory shrinks and later writes copy
         // whole sections again.
         if (impl_->arena.size() > 8) refresh_from_disk();
+    } else {
+        abandon_pending_write();
     }
 }
 
-void IniFile::write_file() {
+bool IniFile::write_parts(int fd, iovec* parts, size_t count) {
+    size_t i = 0;
+    while (i < count) {
+        int n = static_cast<int>(std::min<size_t>(count - i, IOV_MAX));
+        ssize_t w = ::writev(fd, parts + i, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        // Advance past what was written (partial writes are rare).
+        size_t left = static_cast<size_t>(w);
+        while (left > 0 && i < count) {
+            if (left >= parts[i].iov_len) {
+                left -= parts[i].iov_len;
+                ++i;
+            } else {
+                parts[i].iov_base = static_cast<char*>(parts[i].iov_base) + left;
+                parts[i].iov_len -= left;
+                left = 0;
+            }
+        }
+    }
+    return true;
+}
+
+void IniFile::begin_write() {
     Impl& m = *impl_;
-    auto fail = [&]() {
-        // The copy in memory goes back to what the file holds.
-        m.dirty = false;
-        refresh_from_disk();
-        throw EIniFileException("Unable to write to " + path_);
-    };
-
-    std::string tmp = path_ + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) fail();
-
+    abandon_pending_write();
+    PendingWrite& w = m.pending;
+    w.tmp = path_ + ".XXXXXX";
+    w.fd = ::mkstemp(w.tmp.data());
+    if (w.fd < 0) fail_write();
     mode_t mode;
     struct stat old {};
     if (::stat(path_.c_str(), &old) == 0) {
@@ -541,84 +693,51 @@ void IniFile::write_file() {
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    if (::fchmod(w.fd, mode) != 0) fail_write();
+    w.parts = m.snapshot();
+    w.next = 0;
+    w.version = m.version;
+}
 
-    // Gather the lines in file order, joining runs that follow each other in
-    // storage (each stored line is followed by its CR LF).
-    std::vector<iovec> iov;
-    iov.reserve(1024);
-    bool ok = ::fchmod(fd, mode) == 0;
-    auto flush = [&]() {
-        size_t i = 0;
-        while (ok && i < iov.size()) {
-            int n = static_cast<int>(std::min<size_t>(iov.size() - i, IOV_MAX));
-            ssize_t w = ::writev(fd, iov.data() + i, n);
-            if (w < 0) {
-                if (errno == EINTR) continue;
-                ok = false;
-                break;
-            }
-            // Advance past what was written (partial writes are rare).
-            size_t left = static_cast<size_t>(w);
-            while (left > 0 && i < iov.size()) {
-                if (left >= iov[i].iov_len) {
-                    left -= iov[i].iov_len;
-                    ++i;
-                } else {
-                    iov[i].iov_base = static_cast<char*>(iov[i].iov_base) + left;
-                    iov[i].iov_len -= left;
-                    left = 0;
-                }
-            }
-        }
-        iov.clear();
-    };
-    static const char kCrLf[2] = {'\r', '\n'};
-    // n bytes at p, then a CR LF unless crlf_included; joined to the bytes
-    // before when they follow each other in storage.
-    auto emit_bytes = [&](const char* p, size_t n, bool crlf_included) {
-        if (!iov.empty()) {
-            iovec& last = iov.back();
-            if (last.iov_base != kCrLf &&
-                static_cast<const char*>(last.iov_base) + last.iov_len == p) {
-                last.iov_len += n;
-                if (!crlf_included) iov.push_back({const_cast<char*>(kCrLf), 2});
-                return;
-            }
-        }
-        iov.push_back({const_cast<char*>(p), n});
-        if (!crlf_included) iov.push_back({const_cast<char*>(kCrLf), 2});
-        if (iov.size() >= 4096) flush();
-    };
-    const char* bb = m.buffer.data();
-    const char* be = bb + m.buffer.size();
-    auto emit = [&](const Line& l) {
-        // The loaded buffer has CR LF after a line only where the file had it;
-        // the arena always has it.
-        bool in_buffer = l.p >= bb && l.p < be;
-        bool crlf =
-            !in_buffer || (l.p + l.len + 1 < be && l.p[l.len] == '\r' && l.p[l.len + 1] == '\n');
-        emit_bytes(l.p, l.len + (crlf ? 2 : 0), crlf);
-    };
-    for (uint32_t id : m.preamble) emit(m.lines[id]);
-    for (const Section& s : m.sections) {
-        if (s.pristine) {
-            const Line& first = m.lines[s.header];
-            const Line& last = s.lines.empty() ? first : m.lines[s.lines.back()];
-            emit_bytes(first.p, static_cast<size_t>(last.p + last.len + 2 - first.p), true);
-            continue;
-        }
-        emit(m.lines[s.header]);
-        for (uint32_t id : s.lines) emit(m.lines[id]);
-    }
-    flush();
-    if (ok && ::fdatasync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (!ok || ::rename(tmp.c_str(), path_.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        fail();
+void IniFile::finish_write() {
+    Impl& m = *impl_;
+    PendingWrite& w = m.pending;
+    bool ok = ::fdatasync(w.fd) == 0;
+    if (::close(w.fd) != 0) ok = false;
+    w.fd = -1;
+    if (!ok || ::rename(w.tmp.c_str(), path_.c_str()) != 0) {
+        ::unlink(w.tmp.c_str());
+        fail_write();
     }
     m.stamp = stamp_of(path_);
-    m.dirty = false;
+    m.written_version = w.version;
+    w.parts.clear();
+    w.parts.shrink_to_fit();
+    last_write_ = std::chrono::steady_clock::now();
+}
+
+void IniFile::abandon_pending_write() {
+    PendingWrite& w = impl_->pending;
+    if (w.fd < 0) return;
+    ::close(w.fd);
+    ::unlink(w.tmp.c_str());
+    w.fd = -1;
+    w.parts.clear();
+}
+
+void IniFile::fail_write() {
+    abandon_pending_write();
+    // The copy in memory goes back to what the file holds.
+    refresh_from_disk();
+    throw EIniFileException("Unable to write to " + path_);
+}
+
+void IniFile::write_file() {
+    begin_write();
+    PendingWrite& w = impl_->pending;
+    if (!write_parts(w.fd, w.parts.data(), w.parts.size())) fail_write();
+    w.next = w.parts.size();
+    finish_write();
 }
 
 }  // namespace litomer

@@ -18,12 +18,15 @@
 // change memory only and reach the file at checkpoint() and end_batch().
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+struct iovec;
 
 namespace litomer {
 
@@ -83,10 +86,20 @@ class IniFile {
     // Increases whenever the file is (re-)read: everything known of it may differ.
     uint64_t load_generation() const { return load_generation_; }
 
+    // Room for that many more entries, so bulk work does not grow the tables
+    // step by step.
+    void reserve(size_t entries);
+
     // Write batches: nested calls are counted; only the outermost end writes.
     void begin_batch();
     // Writes pending changes to the file (inside a batch); no-op when clean.
     void checkpoint();
+    // A checkpoint spread over many calls, for bulk work that keeps the window
+    // responsive: when changes wait and the last write is at least `every`
+    // old, it takes a snapshot of the base; each later call writes a few MiB
+    // of it; the call that writes the last part replaces the file. Changes
+    // made meanwhile reach the file with the next checkpoint.
+    void checkpoint_step(std::chrono::milliseconds every);
     void end_batch();
     bool in_batch() const { return batch_depth_ > 0; }
 
@@ -95,12 +108,18 @@ class IniFile {
     void ensure_loaded();
     void refresh_from_disk();
     void write_file();
+    void begin_write();
+    void finish_write();
+    void abandon_pending_write();
+    [[noreturn]] void fail_write();
+    static bool write_parts(int fd, ::iovec* parts, size_t count);
 
     std::string path_;
     std::unique_ptr<Impl> impl_;
     uint64_t sections_generation_ = 0;
     uint64_t load_generation_ = 0;
     int batch_depth_ = 0;
+    std::chrono::steady_clock::time_point last_write_{};
 };
 
 }  // namespace litomer

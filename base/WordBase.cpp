@@ -83,24 +83,6 @@ void WordBase::update_cache() {
     }
 }
 
-int WordBase::locate_key(int length, int buckets, std::string_view key) {
-    IniFile::KeyHit hits[16];
-    size_t total = ini_.peek_key_everywhere(key, hits, 16);
-    int best = -1;
-    if (total > 16) {
-        // Many sections hold this key (a hand-made file): read bucket by bucket.
-        for (int i = 0; i < buckets; ++i)
-            if (ini_.peek_value(bucket_name(length, i), key)) return i;
-        return -1;
-    }
-    for (size_t h = 0; h < total; ++h) {
-        int len = 0, index = 0;
-        if (hits[h].value.empty() || !parse_bucket_name(*hits[h].section, len, index)) continue;
-        if (len == length && index < buckets && (best < 0 || index < best)) best = index;
-    }
-    return best;
-}
-
 int WordBase::bucket_count(int length) {
     update_cache();
     if (has_bad_prefix_) StrToInt(first_bad_prefix_);  // raises the conversion error
@@ -119,6 +101,31 @@ void WordBase::keys_of_length(int length, KeyList& out) {
     for (int k = 0; k < j; ++k) ini_.peek_keys(bucket_name(length, k), out);
 }
 
+int WordBase::locate_key(int length, int buckets, std::string_view key, std::string_view& value) {
+    IniFile::KeyHit hits[16];
+    size_t total = ini_.peek_key_everywhere(key, hits, 16);
+    if (total > 16) {
+        // Many sections hold this key (a hand-made file): read bucket by bucket.
+        for (int i = 0; i < buckets; ++i) {
+            if (auto v = ini_.peek_value(bucket_name(length, i), key)) {
+                value = *v;
+                return i;
+            }
+        }
+        return -1;
+    }
+    int best = -1;
+    for (size_t h = 0; h < total; ++h) {
+        int len = 0, index = 0;
+        if (hits[h].value.empty() || !parse_bucket_name(*hits[h].section, len, index)) continue;
+        if (len == length && index < buckets && (best < 0 || index < best)) {
+            best = index;
+            value = hits[h].value;
+        }
+    }
+    return best;
+}
+
 bool WordBase::add_word(std::string_view word) {
     std::string w = AnsiUpperCase(Trim(word));
     // Blank input is no word, and "|" or "=" cannot be stored in an entry.
@@ -129,10 +136,9 @@ bool WordBase::add_word(std::string_view word) {
 
     ini_.refresh();
     int n = bucket_count(length);
-    int at = locate_key(length, n, k);
+    std::string_view v;
+    int at = locate_key(length, n, k, v);
     if (at >= 0) {
-        std::string section = bucket_name(length, at);
-        std::string_view v = *ini_.peek_value(section, k);
         size_t start = 0;
         while (true) {
             size_t bar = v.find('|', start);
@@ -142,8 +148,9 @@ bool WordBase::add_word(std::string_view word) {
             if (bar == std::string_view::npos) break;
             start = bar + 1;
         }
+        // The new word goes behind the words already stored under the key.
         std::string joined = std::string(v) + "|" + w;
-        ini_.WriteString(section, k, joined);
+        ini_.WriteString(bucket_name(length, at), k, joined);
         return true;
     }
     // The first bucket with room: buckets only fill up until the file is
@@ -169,9 +176,8 @@ int WordBase::find_anagrams_of_key(std::string_view key, std::vector<std::string
     }
     int length = static_cast<int>(k.size());
     int n = bucket_count(length);
-    int at = locate_key(length, n, k);
-    if (at < 0) return 0;
-    std::string_view v = *ini_.peek_value(bucket_name(length, at), k);
+    std::string_view v;
+    if (locate_key(length, n, k, v) < 0) return 0;
     int count = 0;
     size_t start = 0;
     while (true) {

@@ -64,8 +64,9 @@ class WordBase {
   private:
     void update_cache();
     // The index of the bucket of that length that holds key (the lowest one
-    // below buckets, as reading them in order would find it), or -1.
-    int locate_key(int length, int buckets, std::string_view key);
+    // below buckets, as reading them in order would find it), or -1; value
+    // gets the key's value there.
+    int locate_key(int length, int buckets, std::string_view key, std::string_view& value);
 
     IniFile& ini_;
     int longest_ = 0;

@@ -140,3 +140,41 @@ TEST(IniFileTest, WriteKeepsTheFilesPermissionsAndLeavesNoTemporaryFile) {
     for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++files;
     EXPECT_EQ(files, 1);
 }
+
+TEST(IniFileTest, CheckpointInStepsWritesASnapshotAndLaterChangesNext) {
+    TempDir dir;
+    std::string path = dir.file("b.INI");
+    IniFile ini(path);
+    ini.WriteString("1_0", "A", "A");
+    ini.begin_batch();
+    // Enough text for several steps of a few MiB.
+    std::string big(300, 'x');
+    for (int i = 0; i < 40000; ++i)
+        ini.WriteString("2_" + std::to_string(i / 100), "K" + std::to_string(i), big);
+    ini.checkpoint_step(std::chrono::milliseconds(0));  // takes the snapshot
+    ini.WriteString("1_0", "B", "B");                   // after the snapshot
+    int steps = 0;
+    while (read_bytes(path).find("K39999") == std::string::npos && steps < 100) {
+        ini.checkpoint_step(std::chrono::hours(1));
+        ++steps;
+    }
+    EXPECT_GT(steps, 1) << "written in more than one step";
+    EXPECT_EQ(read_bytes(path).find("B=B"), std::string::npos)
+        << "the snapshot is what gets written";
+    ini.end_batch();
+    EXPECT_NE(read_bytes(path).find("B=B"), std::string::npos);
+    EXPECT_EQ(ini.ReadString("2_399", "K39999"), big);
+}
+
+TEST(IniFileTest, WritingTheValueAKeyHasLeavesTheFileAlone) {
+    TempDir dir;
+    std::string path = dir.file("b.INI");
+    IniFile ini(path);
+    ini.WriteString("0_0", "about", "same");
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ini.WriteString("0_0", "about", "same");
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino) << "not replaced";
+}
