@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -34,6 +35,8 @@ class TApplication {
     void ProcessMessages();
     void ForceNextPump() { force_pump_ = true; }
     static constexpr std::chrono::milliseconds kPumpInterval{5};
+    // About a tenth of a millisecond on current processors.
+    static constexpr uint64_t kTicksBetweenClockReads = 300'000;
 
     // The modal message box: caption Title(), no icon, one "OK", centred on
     // the screen, text shown unchanged (line breaks and tabs take effect).
@@ -57,6 +60,7 @@ class TApplication {
     std::string title_;
     bool force_pump_ = true;
     std::chrono::steady_clock::time_point last_pump_{};
+    uint64_t last_ticks_ = 0;
     BoxHook* hook_ = nullptr;
 };
 
