@@ -6,7 +6,6 @@
 #include "app/TForm1.h"
 #include "app/WriteBatch.h"
 #include "base/AddFile.h"
-#include "base/KeyList.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
 
@@ -52,19 +51,19 @@ void TForm1::Button6Click() {
         start(kReset);
     };
     try {
-        KeyList lines;
-        read_add_file(kAddFile, lines);
-        const std::string total = "Из: "_w + IntToStr(static_cast<long long>(lines.size()));
-        state.ini.reserve(lines.size());
+        AddFileText file(kAddFile);
+        const std::string total = "Из: "_w + IntToStr(static_cast<long long>(file.line_count()));
+        state.ini.reserve(file.line_count());
         WriteBatch batch(state.ini, std::chrono::seconds(1));
         long long added = 0;
-        for (size_t i = 0; i < lines.size() && state.running; ++i) {
-            std::string_view line = lines[i];
+        std::string_view line;
+        for (long long done = 1; state.running && file.next(line); ++done) {
             if (state.base.add_word(line)) ++added;
             StatusBar1.Panels(3).setText(total + " Залил: "_w + IntToStr(added) + " Есть: "_w +
-                                         IntToStr(static_cast<long long>(i) + 1 - added));
+                                         IntToStr(done - added));
             ui::Application->ProcessMessages();
             batch.tick();
+            if ((done & 0xFFFF) == 0) file.give_back_taken();
         }
         batch.close();
     } catch (...) {

@@ -1,21 +1,49 @@
-// The add file: a plain Windows-1251 word list, one word a line, read whole.
+// The add file: a plain Windows-1251 word list, one word a line, read whole
+// when an import begins.
 #pragma once
 
+#include <cstddef>
 #include <string>
-
-#include "base/KeyList.h"
+#include <string_view>
 
 namespace litomer {
 
-// Reads the file at path into lines. Lines end at CR, LF or CR LF; a line
-// break at the very end starts no further line; an empty line elsewhere is a
-// line; a zero byte ends the text. Lines are not trimmed. While the file is
-// read, other programs that honour locks cannot write it.
-// Raises Exception "Cannot open file \"<path>\". <reason>" when the file
-// cannot be opened or read (a folder of that name, no permission).
-void read_add_file(const std::string& path, KeyList& lines);
+// The text of an add file and a cursor over its lines. Lines end at CR, LF or
+// CR LF; a line break at the very end starts no further line; an empty line
+// elsewhere is a line; a zero byte ends the text. Lines are not trimmed.
+class AddFileText {
+  public:
+    // Reads the whole file at path; while it is read, other programs that
+    // honour locks cannot write it. Raises Exception
+    // "Cannot open file \"<path>\". <reason>" when the file cannot be opened
+    // or read (a folder of that name, no permission).
+    explicit AddFileText(const std::string& path);
+    // The same rules over text in memory.
+    static AddFileText from_text(std::string_view text);
+    ~AddFileText();
+    AddFileText(AddFileText&& other) noexcept;
+    AddFileText(const AddFileText&) = delete;
+    AddFileText& operator=(const AddFileText&) = delete;
+    AddFileText& operator=(AddFileText&&) = delete;
 
-// Splits text into lines by the rules above.
-void split_lines(std::string_view text, KeyList& lines);
+    size_t line_count() const { return lines_; }
+    // The next line; false after the last one. The view is valid until
+    // give_back_taken().
+    bool next(std::string_view& line);
+    // Returns the memory of the lines already taken to the system.
+    void give_back_taken();
+
+  private:
+    AddFileText() = default;
+    void allocate(size_t capacity);
+    void finish(size_t size);
+
+    char* data_ = nullptr;
+    size_t mapped_ = 0;
+    size_t size_ = 0;
+    size_t pos_ = 0;
+    size_t given_back_ = 0;
+    size_t lines_ = 0;
+};
 
 }  // namespace litomer

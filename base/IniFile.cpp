@@ -21,11 +21,13 @@ namespace {
 constexpr uint32_t kNoEq = UINT32_MAX;
 constexpr uint32_t kNoSection = UINT32_MAX;
 
-bool is_blank(char c) {
+inline bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view trim_blanks(std::string_view s) {
+inline std::string_view trim_blanks(std::string_view s) {
+    // Keys and values the program writes have no blanks at their ends.
+    if (s.empty() || (!is_blank(s.front()) && !is_blank(s.back()))) return s;
     size_t b = 0, e = s.size();
     while (b < e && is_blank(s[b])) ++b;
     while (e > b && is_blank(s[e - 1])) --e;
@@ -119,15 +121,17 @@ struct Section {
     bool pristine = false;
 };
 
-// A write of the file under way: the bytes to write (a snapshot of the lines
-// when it began; storage is never overwritten, so the snapshot stays valid),
-// the temporary file and how far it got.
+// A write of the file under way. It goes through the file in order, a few
+// MiB a step: the sections before `next_section` are in the temporary file.
+// Each section is written as it is at that moment, so the file always holds
+// every change made before the write began (and some made during it), each
+// key in one section: a complete base.
 struct PendingWrite {
     int fd = -1;
     std::string tmp;
-    std::vector<iovec> parts;
-    size_t next = 0;
-    uint64_t version = 0;  // the change count the snapshot holds
+    size_t next_section = 0;
+    bool preamble_done = false;
+    uint64_t version = 0;  // the change count when the write began
 };
 
 struct IniFile::Impl {
@@ -396,47 +400,58 @@ struct IniFile::Impl {
         loaded = true;
     }
 
-    // The bytes of the whole file, in file order, as pieces of storage.
-    std::vector<iovec> snapshot() const {
-        static const char kCrLf[2] = {'\r', '\n'};
+    // Writes the next sections of the pending write, at least `budget` bytes
+    // unless the file ends first; false when the system refuses the write.
+    // Sections still as read go out with one copy; other lines are gathered
+    // in a staging buffer, so the write does not depend on where they live.
+    bool write_some(size_t budget) {
+        PendingWrite& w = pending;
         std::vector<iovec> parts;
-        parts.reserve(1024);
-        // n bytes at p, then a CR LF unless crlf_included; joined to the bytes
-        // before when they follow each other in storage.
-        auto emit_bytes = [&](const char* p, size_t n, bool crlf_included) {
-            if (!parts.empty()) {
-                iovec& last = parts.back();
-                if (last.iov_base != kCrLf &&
-                    static_cast<const char*>(last.iov_base) + last.iov_len == p) {
-                    last.iov_len += n;
-                    if (!crlf_included) parts.push_back({const_cast<char*>(kCrLf), 2});
-                    return;
-                }
-            }
-            parts.push_back({const_cast<char*>(p), n});
-            if (!crlf_included) parts.push_back({const_cast<char*>(kCrLf), 2});
+        std::string staging;
+        size_t bytes = 0;
+        auto flush = [&]() {
+            if (!staging.empty()) parts.push_back({staging.data(), staging.size()});
+            bool ok = IniFile::write_parts(w.fd, parts.data(), parts.size());
+            parts.clear();
+            // The staging buffer is owned by the last part: only now reuse it.
+            staging.clear();
+            return ok;
         };
-        const char* bb = buffer.data();
-        auto emit = [&](const Line& l) {
+        auto copy_line = [&](const Line& l) {
             // The loaded buffer has CR LF after a line only where the file had
-            // it; the arena always has it.
-            const char* p = at(l.off);
-            bool crlf = l.off >= buffer_span || (l.off + l.len + 1 < buffer.size() &&
-                                                 p[l.len] == '\r' && p[l.len + 1] == '\n');
-            emit_bytes(p, l.len + (crlf ? 2 : 0), crlf);
+            // it; a CR LF is written after every line.
+            staging.append(at(l.off), l.len);
+            staging.append("\r\n", 2);
+            bytes += l.len + 2;
         };
-        for (uint32_t id : preamble) emit(lines[id]);
-        for (const Section& s : sections) {
-            if (s.pristine) {
-                const Line& first = lines[s.header];
-                const Line& last = s.lines.empty() ? first : lines[s.lines.back()];
-                emit_bytes(bb + first.off, last.off + last.len + 2 - first.off, true);
+        if (!w.preamble_done) {
+            for (uint32_t id : preamble) copy_line(lines[id]);
+            w.preamble_done = true;
+        }
+        while (w.next_section < sections.size() && bytes < budget) {
+            const Section& sec = sections[w.next_section++];
+            if (sec.pristine) {
+                const Line& first = lines[sec.header];
+                const Line& last = sec.lines.empty() ? first : lines[sec.lines.back()];
+                if (!staging.empty()) {
+                    parts.push_back({staging.data(), staging.size()});
+                    if (!IniFile::write_parts(w.fd, parts.data(), parts.size())) return false;
+                    parts.clear();
+                    staging.clear();
+                }
+                size_t n = last.off + last.len + 2 - first.off;
+                parts.push_back({const_cast<char*>(buffer.data() + first.off), n});
+                bytes += n;
                 continue;
             }
-            emit(lines[s.header]);
-            for (uint32_t id : s.lines) emit(lines[id]);
+            copy_line(lines[sec.header]);
+            for (uint32_t id : sec.lines) copy_line(lines[id]);
         }
-        return parts;
+        return flush();
+    }
+
+    bool write_done() const {
+        return pending.preamble_done && pending.next_section >= sections.size();
     }
 };
 
@@ -616,26 +631,13 @@ void IniFile::checkpoint() {
 
 void IniFile::checkpoint_step(std::chrono::milliseconds every) {
     Impl& m = *impl_;
-    auto now = std::chrono::steady_clock::now();
     if (m.pending.fd < 0) {
-        if (!m.dirty() || now - last_write_ < every) return;
+        if (!m.dirty() || std::chrono::steady_clock::now() - last_write_ < every) return;
         begin_write();
-        return;
     }
     // About 4 MiB a step: a few milliseconds of copying.
-    size_t budget = size_t{4} << 20;
-    PendingWrite& w = m.pending;
-    while (budget > 0 && w.next < w.parts.size()) {
-        size_t n = 0, bytes = 0;
-        while (w.next + n < w.parts.size() && n < IOV_MAX && bytes < budget) {
-            bytes += w.parts[w.next + n].iov_len;
-            ++n;
-        }
-        if (!write_parts(w.fd, &w.parts[w.next], n)) fail_write();
-        w.next += n;
-        budget = bytes >= budget ? 0 : budget - bytes;
-    }
-    if (w.next == w.parts.size()) finish_write();
+    if (!m.write_some(size_t{4} << 20)) fail_write();
+    if (m.write_done()) finish_write();
 }
 
 void IniFile::end_batch() {
@@ -643,10 +645,6 @@ void IniFile::end_batch() {
     if (batch_depth_ > 0) return;
     if (impl_->dirty()) {
         write_file();
-        // After bulk work most lines live in the arena, in no file order: read
-        // the file just written, so that memory shrinks and later writes copy
-        // whole sections again.
-        if (impl_->arena.size() > 8) refresh_from_disk();
     } else {
         abandon_pending_write();
     }
@@ -694,8 +692,8 @@ void IniFile::begin_write() {
         mode = 0666 & ~mask;
     }
     if (::fchmod(w.fd, mode) != 0) fail_write();
-    w.parts = m.snapshot();
-    w.next = 0;
+    w.next_section = 0;
+    w.preamble_done = false;
     w.version = m.version;
 }
 
@@ -711,8 +709,6 @@ void IniFile::finish_write() {
     }
     m.stamp = stamp_of(path_);
     m.written_version = w.version;
-    w.parts.clear();
-    w.parts.shrink_to_fit();
     last_write_ = std::chrono::steady_clock::now();
 }
 
@@ -722,7 +718,6 @@ void IniFile::abandon_pending_write() {
     ::close(w.fd);
     ::unlink(w.tmp.c_str());
     w.fd = -1;
-    w.parts.clear();
 }
 
 void IniFile::fail_write() {
@@ -734,9 +729,9 @@ void IniFile::fail_write() {
 
 void IniFile::write_file() {
     begin_write();
-    PendingWrite& w = impl_->pending;
-    if (!write_parts(w.fd, w.parts.data(), w.parts.size())) fail_write();
-    w.next = w.parts.size();
+    Impl& m = *impl_;
+    while (!m.write_done())
+        if (!m.write_some(size_t{16} << 20)) fail_write();
     finish_write();
 }
 

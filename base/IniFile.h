@@ -96,9 +96,10 @@ class IniFile {
     void checkpoint();
     // A checkpoint spread over many calls, for bulk work that keeps the window
     // responsive: when changes wait and the last write is at least `every`
-    // old, it takes a snapshot of the base; each later call writes a few MiB
-    // of it; the call that writes the last part replaces the file. Changes
-    // made meanwhile reach the file with the next checkpoint.
+    // old, a write begins; each call writes the next few MiB of sections, as
+    // they are then; the call that writes the last section replaces the file.
+    // The file then holds every change made before the write began; changes
+    // made meanwhile reach the file with the next checkpoint at the latest.
     void checkpoint_step(std::chrono::milliseconds every);
     void end_batch();
     bool in_batch() const { return batch_depth_ > 0; }
@@ -112,8 +113,12 @@ class IniFile {
     void finish_write();
     void abandon_pending_write();
     [[noreturn]] void fail_write();
+
+  public:
+    // Writes all parts to fd; false when the system refuses.
     static bool write_parts(int fd, ::iovec* parts, size_t count);
 
+  private:
     std::string path_;
     std::unique_ptr<Impl> impl_;
     uint64_t sections_generation_ = 0;

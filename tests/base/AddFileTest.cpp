@@ -4,15 +4,18 @@
 
 #include "base/AddFile.h"
 #include "tests/base/TempDir.h"
+#include "text/Text.h"
 
 using namespace litomer;
+using namespace litomer::literals;
 using litomer::test::TempDir;
 using litomer::test::write_bytes;
 
 namespace {
-std::vector<std::string> lines_of(const KeyList& l) {
+std::vector<std::string> lines_of(AddFileText& t) {
     std::vector<std::string> v;
-    for (size_t i = 0; i < l.size(); ++i) v.emplace_back(l[i]);
+    std::string_view line;
+    while (t.next(line)) v.emplace_back(line);
     return v;
 }
 }  // namespace
@@ -36,19 +39,27 @@ TEST(AddFileTest, LineRules) {
         {" a \n", {" a "}},
     };
     for (const auto& c : cases) {
-        KeyList lines;
-        split_lines(c.text, lines);
-        EXPECT_EQ(lines_of(lines), c.lines) << testing::PrintToString(c.text);
+        AddFileText t = AddFileText::from_text(c.text);
+        EXPECT_EQ(t.line_count(), c.lines.size()) << testing::PrintToString(c.text);
+        EXPECT_EQ(lines_of(t), c.lines) << testing::PrintToString(c.text);
     }
 }
 
 TEST(AddFileTest, ReadsTheWholeFileAndReportsWhatCannotBeRead) {
     TempDir dir;
-    write_bytes(dir.file("add.ini"), "one\r\ntwo\r\n");
-    KeyList lines;
-    read_add_file(dir.file("add.ini"), lines);
-    EXPECT_EQ(lines_of(lines), (std::vector<std::string>{"one", "two"}));
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "слово"_w + IntToStr(i) + "\r\n";
+    write_bytes(dir.file("add.ini"), text);
+    AddFileText t(dir.file("add.ini"));
+    EXPECT_EQ(t.line_count(), 20000u);
+    std::string_view line;
+    for (int i = 0; i < 15000; ++i) ASSERT_TRUE(t.next(line));
+    t.give_back_taken();  // the lines still to come stay readable
+    std::vector<std::string> rest = lines_of(t);
+    ASSERT_EQ(rest.size(), 5000u);
+    EXPECT_EQ(rest.back(), "слово19999"_w);
+
     std::filesystem::create_directory(dir.file("folder.ini"));
-    EXPECT_THROW(read_add_file(dir.file("folder.ini"), lines), Exception);
-    EXPECT_THROW(read_add_file(dir.file("none.ini"), lines), Exception);
+    EXPECT_THROW(AddFileText{dir.file("folder.ini")}, Exception);
+    EXPECT_THROW(AddFileText{dir.file("none.ini")}, Exception);
 }
