@@ -65,6 +65,8 @@ void TForm1::Button6Click() {
             batch.tick();
             if ((done & 0xFFFF) == 0) file.give_back_taken();
         }
+        // The last words reach the file while the window still answers.
+        if (state.running) batch.flush_in_steps([] { ui::Application->ProcessMessages(); });
         batch.close();
     } catch (...) {
         end_on_error();

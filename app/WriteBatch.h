@@ -32,6 +32,15 @@ class WriteBatch {
     }
     // Call once per word: a small part of a checkpoint at a time.
     void tick() { ini_.checkpoint_step(every_); }
+    // Writes what is left in steps, calling pump between them, so the
+    // window keeps answering while a large base is written.
+    template <class Pump>
+    void flush_in_steps(Pump&& pump) {
+        while (!ini_.clean()) {
+            ini_.checkpoint_step(std::chrono::milliseconds(0));
+            pump();
+        }
+    }
     // Ends the batch now: the file is complete when it returns.
     void close() {
         open_ = false;

@@ -469,6 +469,8 @@ void IniFile::ensure_loaded() {
 
 void IniFile::refresh_from_disk() {
     abandon_pending_write();
+    // The old copy goes first, so the two are never in memory together.
+    impl_->clear();
     FileStamp st = stamp_of(path_);
     Buffer data;
     if (st.exists) {
@@ -648,7 +650,13 @@ void IniFile::end_batch() {
     } else {
         abandon_pending_write();
     }
+    // After bulk work most lines live in the arena in the order they were
+    // added, not in file order, which makes every later write slow: read the
+    // file just written instead.
+    if (impl_->arena.size() > 8) refresh_from_disk();
 }
+
+bool IniFile::clean() const { return !impl_->dirty(); }
 
 bool IniFile::write_parts(int fd, iovec* parts, size_t count) {
     size_t i = 0;

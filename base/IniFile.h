@@ -103,6 +103,8 @@ class IniFile {
     void checkpoint_step(std::chrono::milliseconds every);
     void end_batch();
     bool in_batch() const { return batch_depth_ > 0; }
+    // True when the file holds every change made in memory.
+    bool clean() const;
 
   private:
     struct Impl;
