@@ -18,7 +18,6 @@ namespace litomer {
 
 namespace {
 
-constexpr uint32_t kNoEq = UINT32_MAX;
 constexpr uint32_t kNoSection = UINT32_MAX;
 
 inline bool is_blank(char c) {
@@ -89,11 +88,13 @@ FileStamp stamp_of(const std::string& path) {
 // arena, addressed by an offset (see IniFile::Impl::text); a CR LF follows it
 // there, so lines that follow each other in storage are written with one copy.
 struct Line {
+    static constexpr uint32_t kEntry = 0x80000000u;
     uint32_t off;
-    uint32_t len;
-    uint32_t eq;       // position of the first '=' of an entry line, kNoEq otherwise
-    uint32_t section;  // owning section, kNoSection before the first header
-    bool is_entry() const { return eq != kNoEq; }
+    uint32_t size_and_kind;  // length, and kEntry for a key=value line
+    uint32_t section;        // owning section, kNoSection before the first header
+
+    uint32_t len() const { return size_and_kind & ~kEntry; }
+    bool is_entry() const { return (size_and_kind & kEntry) != 0; }
 };
 
 // The bytes of the file as last read, left uninitialised before the read.
@@ -181,9 +182,21 @@ struct IniFile::Impl {
         uint32_t rel = off - buffer_span;
         return slots[rel >> kSlotShift] + (rel & (kSlotSize - 1));
     }
-    std::string_view text(const Line& l) const { return {at(l.off), l.len}; }
-    std::string_view key(const Line& l) const { return trim_blanks(text(l).substr(0, l.eq)); }
-    std::string_view value(const Line& l) const { return trim_blanks(text(l).substr(l.eq + 1)); }
+    std::string_view text(const Line& l) const { return {at(l.off), l.len()}; }
+    // An entry's key ends at the first '=' of its line.
+    static size_t eq(std::string_view t) {
+        const void* p = std::memchr(t.data(), '=', t.size());
+        return p ? static_cast<size_t>(static_cast<const char*>(p) - t.data()) : t.size();
+    }
+    std::string_view key(const Line& l) const {
+        std::string_view t = text(l);
+        return trim_blanks(t.substr(0, eq(t)));
+    }
+    std::string_view value(const Line& l) const {
+        std::string_view t = text(l);
+        size_t e = eq(t);
+        return e < t.size() ? trim_blanks(t.substr(e + 1)) : std::string_view();
+    }
 
     // Copies text plus CR LF into the arena and returns its offset.
     uint32_t store(std::string_view text) {
@@ -324,14 +337,14 @@ struct IniFile::Impl {
     }
 
     uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
-        Line l{off, len, kNoEq, section};
+        Line l{off, len, section};
         if (section != kNoSection) {
             std::string_view t(at(off), len);
             size_t first = 0;
             while (first < t.size() && is_blank(t[first])) ++first;
             if (first < t.size() && t[first] != ';') {
                 size_t eq = t.find('=');
-                if (eq != std::string_view::npos) l.eq = static_cast<uint32_t>(eq);
+                if (eq != std::string_view::npos) l.size_and_kind |= Line::kEntry;
             }
         }
         lines.push_back(l);
@@ -420,9 +433,9 @@ struct IniFile::Impl {
         auto copy_line = [&](const Line& l) {
             // The loaded buffer has CR LF after a line only where the file had
             // it; a CR LF is written after every line.
-            staging.append(at(l.off), l.len);
+            staging.append(at(l.off), l.len());
             staging.append("\r\n", 2);
-            bytes += l.len + 2;
+            bytes += l.len() + 2;
         };
         if (!w.preamble_done) {
             for (uint32_t id : preamble) copy_line(lines[id]);
@@ -439,7 +452,7 @@ struct IniFile::Impl {
                     parts.clear();
                     staging.clear();
                 }
-                size_t n = last.off + last.len + 2 - first.off;
+                size_t n = last.off + last.len() + 2 - first.off;
                 parts.push_back({const_cast<char*>(buffer.data() + first.off), n});
                 bytes += n;
                 continue;
@@ -601,13 +614,12 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         uint32_t off = m.store(text);
         Line& l = m.lines[id];
         l.off = off;
-        l.len = static_cast<uint32_t>(text.size());
-        l.eq = static_cast<uint32_t>(text.find('='));
+        l.size_and_kind = static_cast<uint32_t>(text.size()) | Line::kEntry;
     } else {
         std::string text = std::string(key) + "=" + std::string(value);
         uint32_t off = m.store(text);
         uint32_t nid = m.add_line(off, static_cast<uint32_t>(text.size()), sec);
-        m.lines[nid].eq = static_cast<uint32_t>(key.size());
+        m.lines[nid].size_and_kind |= Line::kEntry;
         // Behind the last non-blank line of the section, so trailing blank
         // lines a person left stay between sections.
         auto& ids = m.sections[sec].lines;
@@ -656,7 +668,9 @@ void IniFile::end_batch() {
     if (impl_->arena.size() > 8) refresh_from_disk();
 }
 
-bool IniFile::clean() const { return !impl_->dirty(); }
+bool IniFile::clean() const {
+    return !impl_->dirty();
+}
 
 bool IniFile::write_parts(int fd, iovec* parts, size_t count) {
     size_t i = 0;
