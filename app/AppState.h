@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/IniFile.h"
-#include "base/KeyList.h"
 #include "base/WordBase.h"
 #include "query/CriteriaLists.h"
 
@@ -23,8 +22,6 @@ struct AppState {
     WordBase base;  // words by letter key; keeps the longest word length
 
     std::vector<std::string> results;  // found words, lower-case, in the order found
-    KeyList keys;                      // letter keys of one word length (searches)
-    KeyList section_buffer;            // keys of one bucket section (searches)
 
     // The query's length, position and count lists with the minimum lengths
     // and letter groups kept beside them.

@@ -89,11 +89,12 @@ FileStamp stamp_of(const std::string& path) {
 // there, so lines that follow each other in storage are written with one copy.
 struct Line {
     static constexpr uint32_t kEntry = 0x80000000u;
+    static constexpr uint32_t kShared = 0x40000000u;  // its key stands in another section too
     uint32_t off;
-    uint32_t size_and_kind;  // length, and kEntry for a key=value line
+    uint32_t size_and_kind;  // length, kEntry for a key=value line, kShared
     uint32_t section;        // owning section, kNoSection before the first header
 
-    uint32_t len() const { return size_and_kind & ~kEntry; }
+    uint32_t len() const { return size_and_kind & ~(kEntry | kShared); }
     bool is_entry() const { return (size_and_kind & kEntry) != 0; }
 };
 
@@ -303,7 +304,12 @@ struct IniFile::Impl {
         const Line& l = lines[id];
         std::string_view k = key(l);
         bool present = false;
-        probe(k, [&](uint32_t other) { return present = lines[other].section == l.section; });
+        probe(k, [&](uint32_t other) {
+            if (lines[other].section == l.section) return present = true;
+            lines[other].size_and_kind |= Line::kShared;
+            lines[id].size_and_kind |= Line::kShared;
+            return false;
+        });
         if (present) return;
         if (id + 1 > kIdMask) throw std::length_error("word base has too many lines");
         uint64_t h = slot_hash(k);
@@ -565,12 +571,38 @@ std::optional<std::string_view> IniFile::peek_value(std::string_view section,
 }
 
 void IniFile::peek_keys(std::string_view section, KeyList& out) const {
+    if (out.ini_ != this || out.generation_ != load_generation_) {
+        out.lines_.clear();
+        out.ini_ = this;
+        out.generation_ = load_generation_;
+    }
     auto it = impl_->section_index.find(section);
     if (it == impl_->section_index.end()) return;
-    for (uint32_t id : impl_->sections[it->second].lines) {
-        const Line& l = impl_->lines[id];
-        if (l.is_entry()) out.push_back(impl_->key(l));
-    }
+    for (uint32_t id : impl_->sections[it->second].lines)
+        if (impl_->lines[id].is_entry()) out.lines_.push_back(id);
+}
+
+std::string_view IniFile::peek_key_of(uint32_t line) const {
+    return impl_->key(impl_->lines[line]);
+}
+
+bool IniFile::peek_entry_of(uint32_t line, std::string_view& value,
+                            const std::string*& section) const {
+    const Line& l = impl_->lines[line];
+    if (l.size_and_kind & Line::kShared) return false;
+    const Section& sec = impl_->sections[l.section];
+    if (!sec.first_of_name) return false;
+    value = impl_->value(l);
+    section = &sec.name;
+    return true;
+}
+
+std::string_view KeyList::operator[](size_t i) const {
+    return current() ? ini_->peek_key_of(lines_[i]) : std::string_view();
+}
+
+bool KeyList::current() const {
+    return ini_ && generation_ == ini_->load_generation();
 }
 
 size_t IniFile::peek_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const {

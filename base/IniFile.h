@@ -68,6 +68,13 @@ class IniFile {
                                                std::string_view key) const;
     // Appends the keys of the section, in file order, to out.
     void peek_keys(std::string_view section, KeyList& out) const;
+    // The key on a line that peek_keys gave (valid while the file is not
+    // read again).
+    std::string_view peek_key_of(uint32_t line) const;
+    // The value on such a line and its section's name, when the line is the
+    // only one of its key in the base and lookups by its section's name
+    // reach it; false otherwise (then look the key up).
+    bool peek_entry_of(uint32_t line, std::string_view& value, const std::string*& section) const;
     // Every entry whose key is key, in any section (for sections listed twice,
     // only the first of that name). Fills up to max hits and returns how many
     // there are. An entry with an empty value is reported with an empty value.

@@ -1,38 +1,34 @@
-// A list of short texts kept in one buffer: the search engines gather the
-// letter keys of one word length here without an allocation per key.
+// The letter keys of some bucket sections, gathered by a search. It holds
+// where each key stands in the base rather than a copy of it, so gathering a
+// million keys copies no text.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace litomer {
 
+class IniFile;
+
 class KeyList {
   public:
-    void clear() {
-        bytes_.clear();
-        ends_.clear();
-    }
-    void push_back(std::string_view s) {
-        bytes_.append(s);
-        ends_.push_back(static_cast<uint32_t>(bytes_.size()));
-    }
-    size_t size() const { return ends_.size(); }
-    bool empty() const { return ends_.empty(); }
-    std::string_view operator[](size_t i) const {
-        uint32_t b = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(bytes_).substr(b, ends_[i] - b);
-    }
-    void reserve(size_t keys, size_t bytes) {
-        ends_.reserve(keys);
-        bytes_.reserve(bytes);
-    }
+    void clear() { lines_.clear(); }
+    size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    // The i-th key; the empty text when the base was read again from disk
+    // since the key was gathered.
+    std::string_view operator[](size_t i) const;
+    // The line of the base the i-th key stands on.
+    uint32_t line(size_t i) const { return lines_[i]; }
+    // Whether the lines are still those of the base as it is in memory.
+    bool current() const;
 
   private:
-    std::string bytes_;
-    std::vector<uint32_t> ends_;
+    friend class IniFile;
+    const IniFile* ini_ = nullptr;
+    uint64_t generation_ = 0;
+    std::vector<uint32_t> lines_;
 };
 
 }  // namespace litomer

@@ -35,6 +35,22 @@ bool parse_bucket_name(std::string_view name, int& length, int& index) {
     return number(name.substr(0, u), length) && number(name.substr(u + 1), index);
 }
 
+// Appends the words of a value, lower-cased, in stored order; their number.
+int split_words(std::string_view v, std::vector<std::string>& results) {
+    int count = 0;
+    size_t start = 0;
+    while (true) {
+        size_t bar = v.find('|', start);
+        std::string_view stored =
+            v.substr(start, bar == std::string_view::npos ? v.npos : bar - start);
+        results.push_back(AnsiLowerCase(stored));
+        ++count;
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    return count;
+}
+
 // True when key is already its own letter key: no blanks at its ends, upper
 // case, sorted. Keys read from the base are, so they need no new string.
 bool is_own_letter_key(std::string_view key) {
@@ -94,11 +110,6 @@ int WordBase::largest_length_prefix() {
     ini_.refresh();
     update_cache();
     return largest_prefix_;
-}
-
-void WordBase::keys_of_length(int length, KeyList& out) {
-    int j = bucket_count(length);
-    for (int k = 0; k < j; ++k) ini_.peek_keys(bucket_name(length, k), out);
 }
 
 int WordBase::locate_key(int length, int buckets, std::string_view key, std::string_view& value) {
@@ -165,6 +176,21 @@ bool WordBase::add_word(std::string_view word) {
 int WordBase::find_anagrams(std::string_view word, std::vector<std::string>& results) {
     ini_.refresh();
     return find_anagrams_of_key(letter_key(word), results);
+}
+
+int WordBase::find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::string>& results) {
+    std::string_view key = keys[i];
+    std::string_view value;
+    const std::string* section = nullptr;
+    int length = 0, index = 0;
+    // The usual case: a key that stands once in the base, in its own bucket,
+    // is read right where the list found it.
+    if (keys.current() && ini_.peek_entry_of(keys.line(i), value, section) &&
+        is_own_letter_key(key) && parse_bucket_name(*section, length, index) &&
+        length == static_cast<int>(key.size()) && index < bucket_count(length)) {
+        return value.empty() ? 0 : split_words(value, results);
+    }
+    return find_anagrams_of_key(key, results);
 }
 
 int WordBase::find_anagrams_of_key(std::string_view key, std::vector<std::string>& results) {

@@ -46,17 +46,16 @@ class WordBase {
     // freshness check (the search engines call refresh() once per length).
     int find_anagrams_of_key(std::string_view key, std::vector<std::string>& results);
 
+    // As find_anagrams_of_key for the i-th key of keys, reading the words
+    // where the list found the key when that gives the same answer.
+    int find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::string>& results);
+
     // Re-reads the file when it changed on disk.
     void refresh() { ini_.refresh(); }
 
     // The number of section names whose length prefix equals L. Raises
     // EConvertError as described above. Cached until the sections change.
     int bucket_count(int length);
-    // Appends to out the keys of the sections L_0 .. L_(bucket_count(L)-1), by
-    // bucket index, each section's keys in file order (missing sections add
-    // nothing). Raises EConvertError as bucket_count does.
-    void keys_of_length(int length, KeyList& out);
-
     // The largest numeric length prefix among the section names, skipping
     // names whose prefix is no number (start-up's measure). 0 for no sections.
     int largest_length_prefix();

@@ -191,7 +191,7 @@ class QueryRun {
             ctx_.pump();
             if (!ctx_.running()) break;
             key_progress(length, k);
-            base_.find_anagrams_of_key(keys_[k], results_);
+            base_.find_anagrams_at(keys_, k, results_);
         }
     }
 
@@ -205,7 +205,7 @@ class QueryRun {
             std::string_view key = keys_[k];
             if (!required_.contained_in(key)) continue;
             words_.clear();
-            if (base_.find_anagrams_of_key(key, words_) == 0) continue;
+            if (base_.find_anagrams_at(keys_, k, words_) == 0) continue;
             if (sw.count) count_filter();
             if (sw.position && !words_.empty()) position_filter();
             if (!ctx_.running()) break;

@@ -53,7 +53,7 @@ bool search_incomplete_word(WordBase& base, const IncompleteWordQuery& query, Ru
         ctx.pump();
         if (!ctx.running()) break;
         show(2, k * 100 / count);
-        base.find_anagrams_of_key(key, candidates);
+        base.find_anagrams_at(keys, static_cast<size_t>(k), candidates);
     }
     keys.clear();
 

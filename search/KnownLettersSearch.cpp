@@ -37,7 +37,8 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
             const long long p = 100 - idx * 100 / count;
             if (guard.changed(a, p)) ctx.progress(fraction_progress(a, b, p));
             std::string_view key = keys[static_cast<size_t>(idx)];
-            if (wanted.contained_in_upper(key)) base.find_anagrams_of_key(key, results);
+            if (wanted.contained_in_upper(key))
+                base.find_anagrams_at(keys, static_cast<size_t>(idx), results);
         }
         keys.clear();
     }

@@ -186,12 +186,23 @@ TEST_F(WordBaseTest, SectionNameWithoutNumericPrefixFailsAddsAndLookups) {
     }
 }
 
-TEST_F(WordBaseTest, KeysOfLengthFollowBucketIndexThenFileOrder) {
-    write_bytes(path, "[3_1]\r\nВГД=x\r\n[3_0]\r\nАБВ=x\r\nБВГ=x\r\n[4_0]\r\nАБВГ=x\r\n"_w);
-    KeyList keys;
+TEST_F(WordBaseTest, KeyListGivesTheWordsALookupWouldGive) {
+    // 3_2 repeats a key of 3_0 by hand and 3_3 holds a key of the wrong length:
+    // the words are those a lookup of the key finds.
+    write_bytes(path,
+                "[3_0]\r\nАБВ=АБВ|БВА\r\n[3_1]\r\nВГД=ВГД\r\n[3_2]\r\nАБВ=ЛИШНЕЕ\r\n"
+                "[3_3]\r\nАБ=АБ\r\n"_w);
     ini.refresh();
-    base.keys_of_length(3, keys);
-    ASSERT_EQ(keys.size(), 3u);
-    EXPECT_EQ(std::string(keys[0]), "АБВ"_w);
-    EXPECT_EQ(std::string(keys[2]), "ВГД"_w);
+    KeyList keys;
+    for (auto s : {"3_0", "3_1", "3_2", "3_3"}) ini.peek_keys(s, keys);
+    ASSERT_EQ(keys.size(), 4u);
+    std::vector<std::string> words;
+    for (size_t i = 0; i < keys.size(); ++i) base.find_anagrams_at(keys, i, words);
+    EXPECT_EQ(words, (std::vector<std::string>{"абв"_w, "бва"_w, "вгд"_w, "абв"_w, "бва"_w}));
+    // Read again from disk: the gathered keys are gone, not wrong.
+    write_bytes(path + ".new", "[9_0]\r\n");
+    ASSERT_EQ(::rename((path + ".new").c_str(), path.c_str()), 0);
+    ini.refresh();
+    EXPECT_EQ(keys[0], "");
+    EXPECT_EQ(base.find_anagrams_at(keys, 0, words), 0);
 }
