@@ -92,6 +92,7 @@ struct Line {
     static constexpr uint32_t kShared = 0x40000000u;  // its key stands in another section too
     uint32_t off;
     uint32_t size_and_kind;  // length, kEntry for a key=value line, kShared
+    uint32_t eq;             // position of the first '=' of an entry line
     uint32_t section;        // owning section, kNoSection before the first header
 
     uint32_t len() const { return size_and_kind & ~(kEntry | kShared); }
@@ -185,19 +186,8 @@ struct IniFile::Impl {
     }
     std::string_view text(const Line& l) const { return {at(l.off), l.len()}; }
     // An entry's key ends at the first '=' of its line.
-    static size_t eq(std::string_view t) {
-        const void* p = std::memchr(t.data(), '=', t.size());
-        return p ? static_cast<size_t>(static_cast<const char*>(p) - t.data()) : t.size();
-    }
-    std::string_view key(const Line& l) const {
-        std::string_view t = text(l);
-        return trim_blanks(t.substr(0, eq(t)));
-    }
-    std::string_view value(const Line& l) const {
-        std::string_view t = text(l);
-        size_t e = eq(t);
-        return e < t.size() ? trim_blanks(t.substr(e + 1)) : std::string_view();
-    }
+    std::string_view key(const Line& l) const { return trim_blanks(text(l).substr(0, l.eq)); }
+    std::string_view value(const Line& l) const { return trim_blanks(text(l).substr(l.eq + 1)); }
 
     // Copies text plus CR LF into the arena and returns its offset.
     uint32_t store(std::string_view text) {
@@ -343,14 +333,17 @@ struct IniFile::Impl {
     }
 
     uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
-        Line l{off, len, section};
+        Line l{off, len, 0, section};
         if (section != kNoSection) {
             std::string_view t(at(off), len);
             size_t first = 0;
             while (first < t.size() && is_blank(t[first])) ++first;
             if (first < t.size() && t[first] != ';') {
                 size_t eq = t.find('=');
-                if (eq != std::string_view::npos) l.size_and_kind |= Line::kEntry;
+                if (eq != std::string_view::npos) {
+                    l.size_and_kind |= Line::kEntry;
+                    l.eq = static_cast<uint32_t>(eq);
+                }
             }
         }
         lines.push_back(l);
@@ -646,12 +639,15 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         uint32_t off = m.store(text);
         Line& l = m.lines[id];
         l.off = off;
-        l.size_and_kind = static_cast<uint32_t>(text.size()) | Line::kEntry;
+        l.size_and_kind =
+            static_cast<uint32_t>(text.size()) | Line::kEntry | (l.size_and_kind & Line::kShared);
+        l.eq = static_cast<uint32_t>(text.find('='));
     } else {
         std::string text = std::string(key) + "=" + std::string(value);
         uint32_t off = m.store(text);
         uint32_t nid = m.add_line(off, static_cast<uint32_t>(text.size()), sec);
         m.lines[nid].size_and_kind |= Line::kEntry;
+        m.lines[nid].eq = static_cast<uint32_t>(key.size());
         // Behind the last non-blank line of the section, so trailing blank
         // lines a person left stay between sections.
         auto& ids = m.sections[sec].lines;
