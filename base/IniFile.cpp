@@ -282,7 +282,8 @@ struct IniFile::Impl {
 
     // Room for n more lines, n of them entries, without growing step by step.
     void reserve(size_t n) {
-        lines.reserve(lines.size() + n);
+        // Bucket sections take 100 keys each: room for their headers too.
+        lines.reserve(lines.size() + n + n / 64 + 16);
         size_t want = slots_for(key_count + n);
         if (want > key_slots.size()) resize_keys(want);
     }
