@@ -4,6 +4,11 @@
 // (the printer comes before the rest of GoogleTest)
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+
 #include "base/LetterKey.h"
 #include "tests/base/TempDir.h"
 #include "text/Text.h"
@@ -205,4 +210,36 @@ TEST_F(WordBaseTest, KeyListGivesTheWordsALookupWouldGive) {
     ini.refresh();
     EXPECT_EQ(keys[0], "");
     EXPECT_EQ(base.find_anagrams_at(keys, 0, words), 0);
+}
+
+TEST_F(WordBaseTest, AnImportKilledMidWayLeavesTheLastCheckpoint) {
+    // A child process imports, checkpoints, goes on adding and is killed in
+    // the middle of writing the next checkpoint (more than one step of text).
+    auto long_word = [](int i) {
+        return std::string(70, static_cast<char>(0xC0 + i % 32)) + IntToStr(i);
+    };
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        IniFile own(path);
+        WordBase words(own);
+        own.begin_batch();
+        for (int i = 0; i < 3000; ++i) words.add_word("первое"_w + IntToStr(i));
+        own.checkpoint();
+        for (int i = 0; i < 80000; ++i) words.add_word(long_word(i));
+        own.checkpoint_step(std::chrono::milliseconds(0));  // a write begins...
+        ::kill(::getpid(), SIGKILL);                        // ...and never ends
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::vector<std::string> results;
+    for (int i = 0; i < 3000; ++i) {
+        results.clear();
+        base.find_anagrams("первое"_w + IntToStr(i), results);
+        ASSERT_NE(std::find(results.begin(), results.end(), "первое"_w + IntToStr(i)),
+                  results.end())
+            << "every word of the checkpoint: " << i;
+    }
+    EXPECT_EQ(base.find_anagrams(long_word(0), results), 0) << "nothing after it";
 }
