@@ -28,8 +28,7 @@ bool add_file_exists() {
 void TForm1::Button6Click() {
     if (state.running && state.run_kind == kImport) {
         // "Стоп" ends the import whatever became of the add file.
-        start(kImport);
-        start(kReset);
+        stop(kImport);
         return;
     }
     if (!add_file_exists()) {
@@ -44,12 +43,6 @@ void TForm1::Button6Click() {
         return;
     }
 
-    // An error ends the import at once: the window goes back to idle, the
-    // words added before it stay, and the error box shows what happened.
-    auto end_on_error = [this]() {
-        if (state.running) start(kImport);
-        start(kReset);
-    };
     try {
         AddFileText file(kAddFile);
         const std::string total = "Из: "_w + IntToStr(static_cast<long long>(file.line_count()));
@@ -69,15 +62,15 @@ void TForm1::Button6Click() {
         if (state.running) batch.flush_in_steps([] { ui::Application->ProcessMessages(); });
         batch.close();
     } catch (...) {
-        end_on_error();
+        // An error ends the import at once: the window goes back to idle, the
+        // words added before it stay, and the error box shows what happened.
+        if (state.running) start(kImport);
+        start(kReset);
         throw;
     }
-    if (state.running) {
-        start(kImport);
-        ui::Application->ShowMessage("Заливка слов из фила add.ini выполнена"_w);
-    } else {
-        start(kReset);
-    }
+    const bool complete = state.running;
+    finish(kImport);
+    if (complete) ui::Application->ShowMessage("Заливка слов из фила add.ini выполнена"_w);
 }
 
 }  // namespace litomer

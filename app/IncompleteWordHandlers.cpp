@@ -54,10 +54,7 @@ void TForm1::Button5Click() {
         IncompleteWordContext ctx(*this);
         search_incomplete_word(state.base, query, ctx, state.results);
     }
-    if (state.running)
-        start(kIncompleteWord);
-    else
-        start(kReset);
+    finish(kIncompleteWord);
 }
 
 }  // namespace litomer

@@ -14,8 +14,7 @@ void TForm1::Button4Click() {
     Edit5.setText(text);
     if (state.running && state.run_kind == kKnownLetters) {
         // "Стоп": ends this search whatever the field holds now.
-        start(kKnownLetters);
-        start(kReset);
+        stop(kKnownLetters);
     } else if (text.empty()) {
         Label17.setVisible(true);
         Label16.setVisible(false);
@@ -32,12 +31,11 @@ void TForm1::Button4Click() {
             WindowRunContext ctx(*this);
             search_known_letters(state.base, state.search_letters, n, state.base.longest_length(),
                                  ctx, state.results);
-            if (state.running) {
-                start(kKnownLetters);
+            const bool complete = state.running;
+            finish(kKnownLetters);
+            if (complete) {
                 const long long b = static_cast<long long>(state.base.longest_length()) - n;
                 StatusBar1.Panels(1).setText(fraction_progress(b, b, 100));
-            } else {
-                start(kReset);
             }
         }
     }

@@ -12,8 +12,7 @@ using namespace litomer::literals;
 void TForm1::Button28Click() {
     if (state.running && state.run_kind == kQuery) {
         // "Стоп" ends the query whatever the switches say now.
-        start(kQuery);
-        start(kReset);
+        stop(kQuery);
         return;
     }
     QuerySwitches switches{CheckBox1.Checked(), CheckBox2.Checked(), CheckBox3.Checked()};
@@ -41,10 +40,7 @@ void TForm1::Button28Click() {
         WindowRunContext ctx(*this);
         run_query(state.base, plan, ctx, state.results);
     }
-    if (state.running)
-        start(kQuery);
-    else
-        start(kReset);
+    finish(kQuery);
 }
 
 }  // namespace litomer

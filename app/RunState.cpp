@@ -96,4 +96,13 @@ void TForm1::start(int kind) {
     state.results.clear();
 }
 
+void TForm1::stop(int kind) {
+    start(kind);
+    start(kReset);
+}
+
+void TForm1::finish(int kind) {
+    start(state.running ? kind : kReset);
+}
+
 }  // namespace litomer

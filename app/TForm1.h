@@ -55,6 +55,12 @@ class TForm1 : public ui::TForm {
     // Begins a run of kind (flag clear) or ends the running one (flag set),
     // presenting the result list; kind 0 puts the window back to idle.
     void start(int kind);
+    // A press of the running button: the run of kind ends and the window goes
+    // back to idle with an empty result.
+    void stop(int kind);
+    // The end of a run's work: presents the result when the run went to its
+    // end, or puts the window back to idle when it was stopped meanwhile.
+    void finish(int kind);
     // Sets the maximum of the six range spin edits to the longest word length.
     void update_ml();
 

@@ -35,19 +35,27 @@ bool parse_bucket_name(std::string_view name, int& length, int& index) {
     return number(name.substr(0, u), length) && number(name.substr(u + 1), index);
 }
 
-// Appends the words of a value, lower-cased, in stored order; their number.
-int split_words(std::string_view v, std::vector<std::string>& results) {
-    int count = 0;
+// Calls f with each word of a stored value, in stored order, until f says
+// to stop; the words are separated by "|".
+template <class F>
+void for_each_word(std::string_view v, F&& f) {
     size_t start = 0;
     while (true) {
         size_t bar = v.find('|', start);
-        std::string_view stored =
-            v.substr(start, bar == std::string_view::npos ? v.npos : bar - start);
-        results.push_back(AnsiLowerCase(stored));
-        ++count;
-        if (bar == std::string_view::npos) break;
+        if (!f(v.substr(start, bar == std::string_view::npos ? v.npos : bar - start))) return;
+        if (bar == std::string_view::npos) return;
         start = bar + 1;
     }
+}
+
+// Appends the words of a value, lower-cased, in stored order; their number.
+int split_words(std::string_view v, std::vector<std::string>& results) {
+    int count = 0;
+    for_each_word(v, [&](std::string_view word) {
+        results.push_back(AnsiLowerCase(word));
+        ++count;
+        return true;
+    });
     return count;
 }
 
@@ -150,15 +158,9 @@ bool WordBase::add_word(std::string_view word) {
     std::string_view v;
     int at = locate_key(length, n, k, v);
     if (at >= 0) {
-        size_t start = 0;
-        while (true) {
-            size_t bar = v.find('|', start);
-            std::string_view stored =
-                v.substr(start, bar == std::string_view::npos ? v.npos : bar - start);
-            if (stored == w) return false;
-            if (bar == std::string_view::npos) break;
-            start = bar + 1;
-        }
+        bool stored = false;
+        for_each_word(v, [&](std::string_view word) { return !(stored = word == w); });
+        if (stored) return false;
         // The new word goes behind the words already stored under the key.
         std::string joined = std::string(v) + "|" + w;
         ini_.WriteString(bucket_name(length, at), k, joined);
@@ -204,18 +206,7 @@ int WordBase::find_anagrams_of_key(std::string_view key, std::vector<std::string
     int n = bucket_count(length);
     std::string_view v;
     if (locate_key(length, n, k, v) < 0) return 0;
-    int count = 0;
-    size_t start = 0;
-    while (true) {
-        size_t bar = v.find('|', start);
-        std::string_view stored =
-            v.substr(start, bar == std::string_view::npos ? v.npos : bar - start);
-        results.push_back(AnsiLowerCase(stored));
-        ++count;
-        if (bar == std::string_view::npos) break;
-        start = bar + 1;
-    }
-    return count;
+    return split_words(v, results);
 }
 
 }  // namespace litomer
