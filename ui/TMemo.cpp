@@ -1,9 +1,18 @@
 #include "ui/TMemo.h"
 
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <climits>
+
+#include "ui/MemoViewer.h"
 
 #include "ui/QtText.h"
 #include "ui/TApplication.h"
@@ -11,22 +20,91 @@
 namespace litomer::ui {
 
 namespace {
+// Lists this long in an unwrapped field go to the light view: loading them
+// into the editor would cost more than a frame.
+constexpr size_t kViewFrom = 2000;
+
+// Whether a key changes the text (as opposed to moving, selecting or
+// copying).
+bool edits_text(QKeyEvent* e) {
+    static const QKeySequence::StandardKey kEdits[] = {
+        QKeySequence::Paste,
+        QKeySequence::Cut,
+        QKeySequence::Undo,
+        QKeySequence::Redo,
+        QKeySequence::Delete,
+        QKeySequence::Backspace,
+        QKeySequence::DeleteStartOfWord,
+        QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteEndOfLine,
+        QKeySequence::DeleteCompleteLine,
+        QKeySequence::InsertParagraphSeparator,
+        QKeySequence::InsertLineSeparator,
+    };
+    for (QKeySequence::StandardKey k : kEdits) {
+        if (e->matches(k)) return true;
+    }
+    switch (e->key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return true;
+        default:
+            break;
+    }
+    const QString text = e->text();
+    return !text.isEmpty() && (text[0].isPrint() || text[0] == u'\t');
+}
+
 class MemoWidget : public QPlainTextEdit {
   public:
-    MemoWidget(TMemo* owner, QWidget* parent) : QPlainTextEdit(parent), owner_(owner) {}
+    MemoWidget(TMemo* owner, QWidget* parent)
+        : QPlainTextEdit(parent), owner_(owner), viewer_(new MemoViewer(this)) {}
+
+    MemoViewer* viewer() const { return viewer_; }
+    // Called before a key that edits reaches the editor while the view shows.
+    std::function<void()> onEditKey;
 
   protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (viewer_->isVisible()) {
+            if (viewer_->handleKey(e)) return;
+            if (edits_text(e) && onEditKey) onEditKey();
+        }
+        QPlainTextEdit::keyPressEvent(e);
+    }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         QPlainTextEdit::mouseDoubleClickEvent(e);
         if (owner_->OnDblClick) Application->dispatch(owner_->OnDblClick);
     }
+    void focusInEvent(QFocusEvent* e) override {
+        QPlainTextEdit::focusInEvent(e);
+        viewer_->focusChanged();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QPlainTextEdit::focusOutEvent(e);
+        viewer_->focusChanged();
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QPlainTextEdit::resizeEvent(e);
+        viewer_->setGeometry(contentsRect());
+    }
 
   private:
     TMemo* owner_;
+    MemoViewer* viewer_;
 };
 
-QPlainTextEdit* memo(const TMemo& m) {
-    return static_cast<QPlainTextEdit*>(m.widget());
+void set_scroll_bars(QAbstractScrollArea* w, TScrollStyle style) {
+    const bool v = style == TScrollStyle::ssVertical || style == TScrollStyle::ssBoth;
+    const bool h = style == TScrollStyle::ssHorizontal || style == TScrollStyle::ssBoth;
+    w->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    w->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+}
+
+MemoWidget* memo(const TMemo& m) {
+    return static_cast<MemoWidget*>(m.widget());
 }
 
 // Splits at CR LF, CR or LF; a break at the very end starts no further line.
@@ -54,6 +132,18 @@ void TMemo::create(TControl& parent, std::string_view name) {
         user_edited_ = true;
         widget_stale_ = false;
     });
+    MemoViewer* v = w->viewer();
+    v->onDoubleClick = [this] {
+        if (OnDblClick) Application->dispatch(OnDblClick);
+    };
+    v->onPaste = [this, w] {
+        if (read_only_) return;
+        take_over();
+        w->paste();
+    };
+    w->onEditKey = [this] {
+        if (!read_only_) take_over();
+    };
     setWordWrap(true);
     setScrollBars(TScrollStyle::ssNone);
 }
@@ -96,9 +186,62 @@ void TMemo::show_lines() {
     widget_empty_ = lines_.empty();
 }
 
+void TMemo::view_lines() {
+    MemoWidget* w = memo(*this);
+    if (!widget_empty_) {
+        setting_ = true;
+        w->clear();
+        setting_ = false;
+        widget_empty_ = true;
+    }
+    // The editor stays empty underneath; nothing may type into it.
+    w->setReadOnly(true);
+    set_scroll_bars(w, TScrollStyle::ssNone);
+    MemoViewer* v = w->viewer();
+    v->setGeometry(w->contentsRect());
+    v->setLines(&lines_);
+    v->setVisible(true);
+    v->raise();
+    viewing_ = true;
+}
+
+void TMemo::take_over() {
+    if (!viewing_) return;
+    MemoWidget* w = memo(*this);
+    MemoViewer* v = w->viewer();
+    const MemoViewer::Pos anchor = v->anchor();
+    const MemoViewer::Pos cursor = v->cursor();
+    const int top = v->topLine();
+    const int left = v->horizontalOffset();
+    leave_view();
+    show_lines();
+    QTextDocument* doc = w->document();
+    auto position = [doc](MemoViewer::Pos p) {
+        const QTextBlock block = doc->findBlockByNumber(p.line);
+        if (!block.isValid()) return std::max(0, doc->characterCount() - 1);
+        return block.position() + std::min(p.column, block.length() - 1);
+    };
+    QTextCursor c(doc);
+    c.setPosition(position(anchor));
+    c.setPosition(position(cursor), QTextCursor::KeepAnchor);
+    w->setTextCursor(c);
+    w->verticalScrollBar()->setValue(top);
+    w->horizontalScrollBar()->setValue(left);
+}
+
+void TMemo::leave_view() {
+    if (!viewing_) return;
+    viewing_ = false;
+    MemoWidget* w = memo(*this);
+    w->viewer()->setVisible(false);
+    w->viewer()->setLines(nullptr);
+    w->setReadOnly(read_only_);
+    set_scroll_bars(w, scroll_bars_);
+}
+
 void TMemo::AppendLine(std::string line) {
     Lines();  // take in what the user typed first
-    if (!widget_stale_) {
+    if (!widget_stale_ && !viewing_) {
         if (!pending_.empty()) pending_ += '\n';
         pending_ += line;
     }
@@ -115,10 +258,28 @@ void TMemo::schedule_flush() {
 
 void TMemo::flush_pending() {
     flush_scheduled_ = false;
+    const bool viewable = !word_wrap_ && lines_.size() >= kViewFrom;
+    // Lines appended one by one past the limit go to the view as well.
+    bool grown = false;
+    if (viewable && !viewing_ && !user_edited_ && !widget_stale_) grown = widget_stale_ = true;
     if (widget_stale_) {
         widget_stale_ = false;
         pending_.clear();
-        show_lines();
+        if (viewable) {
+            // A list that grew keeps following its end, as the editor did.
+            const QScrollBar* bar = memo(*this)->verticalScrollBar();
+            const bool at_end = grown && bar->value() == bar->maximum();
+            view_lines();
+            if (at_end) memo(*this)->viewer()->verticalScrollBar()->setValue(INT_MAX);
+        } else {
+            leave_view();
+            show_lines();
+        }
+        return;
+    }
+    if (viewing_) {
+        pending_.clear();
+        memo(*this)->viewer()->linesAppended();
         return;
     }
     if (pending_.empty()) return;
@@ -154,27 +315,38 @@ std::string TMemo::LinesText() const {
 }
 
 bool TMemo::ReadOnly() const {
-    return memo(*this)->isReadOnly();
+    return read_only_;
 }
 void TMemo::setReadOnly(bool on) {
-    memo(*this)->setReadOnly(on);
+    read_only_ = on;
+    memo(*this)->viewer()->setEditable(!on);
+    if (!viewing_) memo(*this)->setReadOnly(on);
 }
 
 void TMemo::setWordWrap(bool on) {
     word_wrap_ = on;
     memo(*this)->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    // The view does not wrap: a long list moves between it and the editor.
+    if (lines_.size() >= kViewFrom && !user_edited_) {
+        widget_stale_ = true;
+        schedule_flush();
+    }
 }
 
 void TMemo::setScrollBars(TScrollStyle style) {
     scroll_bars_ = style;
-    const bool v = style == TScrollStyle::ssVertical || style == TScrollStyle::ssBoth;
-    const bool h = style == TScrollStyle::ssHorizontal || style == TScrollStyle::ssBoth;
-    memo(*this)->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    memo(*this)->setHorizontalScrollBarPolicy(h ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    set_scroll_bars(memo(*this)->viewer(), style);
+    // The editor's own bars would show through the view.
+    set_scroll_bars(memo(*this), viewing_ ? TScrollStyle::ssNone : style);
 }
 
 void TMemo::SelectAll() {
-    memo(*this)->selectAll();
+    if (flush_scheduled_) flush_pending();
+    if (viewing_) {
+        memo(*this)->viewer()->selectAll();
+    } else {
+        memo(*this)->selectAll();
+    }
 }
 
 void TMemo::setColor(TColor color) {

@@ -6,6 +6,9 @@
 // nothing; after the user edits the field they are read from it again.
 // Lines set or appended by code reach the widget when the window next
 // processes its events (one widget update however many changes came before).
+// A long list in an unwrapped field is shown by a light view that draws only
+// the lines in sight; the text goes into the editor when the user starts to
+// change it.
 #pragma once
 
 #include <functional>
@@ -57,6 +60,12 @@ class TMemo : public TControl {
     void schedule_flush();
     void flush_pending();
     void show_lines();
+    // Shows lines_ in the light view, the editor left empty.
+    void view_lines();
+    // Moves the text from the view into the editor, caret and scroll kept.
+    void take_over();
+    // Hides the view and gives the editor back its settings.
+    void leave_view();
 
     mutable std::vector<std::string> lines_;
     mutable bool user_edited_ = false;
@@ -65,6 +74,8 @@ class TMemo : public TControl {
     bool flush_scheduled_ = false;
     mutable bool widget_empty_ = true;
     bool widget_stale_ = false;  // the widget shows older lines than lines_
+    bool viewing_ = false;       // the light view shows lines_
+    bool read_only_ = false;
     bool word_wrap_ = true;
     TScrollStyle scroll_bars_ = TScrollStyle::ssNone;
 };

@@ -1,13 +1,19 @@
 #include "support/Cp1251Printer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <string>
 
 #include "support/TypeText.h"
 #include "text/Text.h"
+#include "ui/QtText.h"
 #include "ui/TForm.h"
 #include "ui/TMemo.h"
 
@@ -115,6 +121,222 @@ TEST_F(TMemoTest, ReadOnlyRefusesTyping) {
     QCoreApplication::processEvents();
     QTest::keyClicks(widget(), "yz");
     EXPECT_EQ(memo.Lines(), (Lines{"x"}));
+}
+
+// A result list too long to load into the editor at once, beside a plain
+// editor with the same settings and the same text: the memo must look and
+// act as that editor does.
+class TMemoLongListTest : public TMemoTest {
+  protected:
+    void SetUp() override {
+        TMemoTest::SetUp();
+        memo.setBounds(0, 0, 209, 132);
+        TFont font;
+        font.Height = 12;
+        font.Bold = true;
+        font.Color = clBlue;
+        memo.setFont(font);
+        memo.setColor({243, 243, 252});
+        memo.setWordWrap(false);
+        memo.setScrollBars(TScrollStyle::ssVertical);
+        reference = new QPlainTextEdit(form.widget());
+        reference->setGeometry(220, 0, 209, 132);
+        reference->setFont(widget()->font());
+        reference->setPalette(widget()->palette());
+        reference->setLineWrapMode(QPlainTextEdit::NoWrap);
+        reference->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        reference->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Carets blink and follow the focus: leave them out of the pictures.
+        widget()->setCursorWidth(0);
+        reference->setCursorWidth(0);
+        form.Show();
+    }
+
+    static Lines numbered(int n) {
+        Lines lines;
+        for (int i = 0; i < n; ++i) {
+            lines.push_back("слово "_w + std::to_string(i) +
+                            (i % 7 ? "" : " и очень длинный хвост"_w));
+        }
+        return lines;
+    }
+    static QString joined(const Lines& lines) {
+        QStringList list;
+        for (const std::string& l : lines) list << to_qstring(l);
+        return list.join(u'\n');
+    }
+    // Puts lines into the memo and the reference.
+    void show(const Lines& lines) {
+        memo.setLines(lines);
+        reference->setPlainText(joined(lines));
+        QCoreApplication::processEvents();
+    }
+    void keys(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(widget(), key, mods);
+        QTest::keyClick(reference, key, mods);
+    }
+    // Clicks both at the middle of the given line, left of its text.
+    void click_line(int line) {
+        QTextCursor at(reference->document()->findBlockByNumber(line));
+        const QPoint in_view(1, reference->cursorRect(at).center().y());
+        const QPoint p = reference->viewport()->mapTo(reference, in_view);
+        QWidget* target = widget()->childAt(p);
+        ASSERT_NE(target, nullptr);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget(), p));
+        QTest::mouseClick(reference->viewport(), Qt::LeftButton, {}, in_view);
+    }
+    void expect_same_view(const char* where) {
+        QCoreApplication::processEvents();
+        const QImage shown = widget()->grab().toImage();
+        const QImage expected = reference->grab().toImage();
+        EXPECT_TRUE(shown == expected) << where;
+    }
+    QString clipboard() const { return QApplication::clipboard()->text(); }
+
+    QPlainTextEdit* reference = nullptr;
+};
+
+TEST_F(TMemoLongListTest, ShowsTheLinesAsTheEditorWould) {
+    const Lines lines = numbered(5000);
+    show(lines);
+    // Shown without loading the editor.
+    EXPECT_TRUE(widget()->toPlainText().isEmpty());
+    EXPECT_EQ(memo.Lines(), lines);
+    EXPECT_EQ(memo.LineCount(), 5000);
+    expect_same_view("top");
+    keys(Qt::Key_End, Qt::ControlModifier);
+    expect_same_view("end");
+    for (int i = 0; i < 12; ++i) keys(Qt::Key_Up);
+    expect_same_view("up past the top of the view");
+    keys(Qt::Key_Home, Qt::ControlModifier);
+    keys(Qt::Key_Down, Qt::ShiftModifier);
+    keys(Qt::Key_End, Qt::ShiftModifier);
+    expect_same_view("a selection");
+    EXPECT_EQ(memo.Lines(), lines);
+    EXPECT_TRUE(widget()->toPlainText().isEmpty());
+}
+
+TEST_F(TMemoLongListTest, SelectAllAndCopyTakeTheWholeList) {
+    const Lines lines = numbered(3000);
+    show(lines);
+    QApplication::clipboard()->clear();
+    keys(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(widget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), joined(lines));
+    expect_same_view("all selected");
+
+    // A part selected with the keys copies just that part.
+    keys(Qt::Key_Home, Qt::ControlModifier);
+    keys(Qt::Key_Down);
+    keys(Qt::Key_Right, Qt::ShiftModifier);
+    keys(Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(widget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), reference->textCursor().selectedText().replace(QChar(0x2029), u'\n'));
+    EXPECT_EQ(clipboard(), to_qstring(lines[1]) + u'\n' + to_qstring(lines[2]).left(1));
+
+    // Double-click runs the handler, which selects everything.
+    int clicks = 0;
+    memo.OnDblClick = [&] {
+        ++clicks;
+        memo.SelectAll();
+    };
+    QWidget* view = widget()->childAt(40, 40);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, view->mapFrom(widget(), QPoint(40, 40)));
+    EXPECT_EQ(clicks, 1);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(widget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard(), joined(lines));
+    EXPECT_EQ(memo.Lines(), lines);
+}
+
+TEST_F(TMemoLongListTest, TypingIntoALongListEditsIt) {
+    Lines lines = numbered(4000);
+    show(lines);
+    click_line(2);
+    test::type_text(widget(), "Ж");
+    test::type_text(reference, "Ж");
+    lines[2] = "Ж"_w + lines[2];
+    EXPECT_EQ(memo.Lines(), lines);
+    expect_same_view("typed at a clicked line");
+
+    keys(Qt::Key_End, Qt::ControlModifier);
+    keys(Qt::Key_Return);
+    test::type_text(widget(), "новое");
+    test::type_text(reference, "новое");
+    lines.push_back("новое"_w);
+    EXPECT_EQ(memo.Lines(), lines);
+    EXPECT_TRUE(memo.Text().ends_with("9\r\nновое"_w));
+    expect_same_view("typed at the end");
+    // What was typed stays until the text is replaced.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(memo.Lines(), lines);
+    memo.setLines(numbered(3));
+    EXPECT_EQ(memo.Lines(), numbered(3));
+}
+
+TEST_F(TMemoLongListTest, EditingKeysFromTheViewReachTheText) {
+    // Delete at the start of a scrolled-to line, and paste.
+    Lines lines = numbered(3000);
+    show(lines);
+    keys(Qt::Key_PageDown);
+    keys(Qt::Key_Delete);
+    expect_same_view("deleted after a page down");
+    lines[static_cast<size_t>(reference->textCursor().blockNumber())].erase(0, 1);
+    EXPECT_EQ(memo.Lines(), lines);
+
+    show(lines);
+    QApplication::clipboard()->setText(QString::fromUtf8("вставка"));
+    keys(Qt::Key_V, Qt::ControlModifier);
+    lines[0] = "вставка"_w + lines[0];
+    EXPECT_EQ(memo.Lines(), lines);
+}
+
+TEST_F(TMemoLongListTest, ReadOnlyLongListRefusesTyping) {
+    memo.setReadOnly(true);
+    const Lines lines = numbered(3000);
+    show(lines);
+    QTest::keyClicks(widget(), "xy");
+    QTest::keyClick(widget(), Qt::Key_Delete);
+    EXPECT_EQ(memo.Lines(), lines);
+    EXPECT_TRUE(memo.ReadOnly());
+}
+
+TEST_F(TMemoLongListTest, AppendedLinesJoinALongList) {
+    Lines lines = numbered(5000);
+    show(lines);
+    memo.AppendLine("конец"_w);
+    lines.push_back("конец"_w);
+    reference->appendPlainText(QString::fromUtf8("конец"));
+    EXPECT_EQ(memo.Lines(), lines);
+    keys(Qt::Key_End, Qt::ControlModifier);
+    expect_same_view("appended after a long list");
+
+    // Lines appended one by one past the editor's share follow the end.
+    memo.Clear();
+    reference->clear();
+    QCoreApplication::processEvents();
+    lines = numbered(2500);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        memo.AppendLine(lines[i]);
+        reference->appendPlainText(to_qstring(lines[i]));
+        if (i % 300 == 0) QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(memo.Lines(), lines);
+    expect_same_view("appended one by one");
+    EXPECT_TRUE(widget()->toPlainText().isEmpty());
+}
+
+TEST_F(TMemoLongListTest, ShortListsAndWrappedFieldsUseTheEditor) {
+    show(numbered(5000));
+    show(numbered(10));
+    EXPECT_EQ(widget()->toPlainText(), joined(numbered(10)));
+    expect_same_view("a short list after a long one");
+
+    // The view does not wrap, so a wrapped field keeps a long list in the editor.
+    memo.setWordWrap(true);
+    show(numbered(3000));
+    EXPECT_EQ(widget()->toPlainText(), joined(numbered(3000)));
+    EXPECT_EQ(memo.Lines(), numbered(3000));
 }
 
 }  // namespace
