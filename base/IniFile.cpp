@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "base/KeyList.h"
+#include "base/LetterKey.h"
 #include "text/Text.h"
 
 namespace litomer {
@@ -94,6 +95,7 @@ struct Line {
     uint32_t size_and_kind;  // length, kEntry for a key=value line, kShared
     uint32_t eq;             // position of the first '=' of an entry line
     uint32_t section;        // owning section, kNoSection before the first header
+    uint32_t letters;        // letter_mask of an entry's key
 
     uint32_t len() const { return size_and_kind & ~(kEntry | kShared); }
     bool is_entry() const { return (size_and_kind & kEntry) != 0; }
@@ -334,7 +336,7 @@ struct IniFile::Impl {
     }
 
     uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
-        Line l{off, len, 0, section};
+        Line l{off, len, 0, section, 0};
         if (section != kNoSection) {
             std::string_view t(at(off), len);
             size_t first = 0;
@@ -344,6 +346,7 @@ struct IniFile::Impl {
                 if (eq != std::string_view::npos) {
                     l.size_and_kind |= Line::kEntry;
                     l.eq = static_cast<uint32_t>(eq);
+                    l.letters = letter_mask(trim_blanks(t.substr(0, eq)));
                 }
             }
         }
@@ -580,6 +583,10 @@ std::string_view IniFile::peek_key_of(uint32_t line) const {
     return impl_->key(impl_->lines[line]);
 }
 
+uint32_t IniFile::peek_letters_of(uint32_t line) const {
+    return impl_->lines[line].letters;
+}
+
 bool IniFile::peek_entry_of(uint32_t line, std::string_view& value,
                             const std::string*& section) const {
     const Line& l = impl_->lines[line];
@@ -593,6 +600,10 @@ bool IniFile::peek_entry_of(uint32_t line, std::string_view& value,
 
 std::string_view KeyList::operator[](size_t i) const {
     return current() ? ini_->peek_key_of(lines_[i]) : std::string_view();
+}
+
+uint32_t KeyList::letters(size_t i) const {
+    return current() ? ini_->peek_letters_of(lines_[i]) : ~uint32_t{0};
 }
 
 bool KeyList::current() const {
@@ -649,6 +660,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         uint32_t nid = m.add_line(off, static_cast<uint32_t>(text.size()), sec);
         m.lines[nid].size_and_kind |= Line::kEntry;
         m.lines[nid].eq = static_cast<uint32_t>(key.size());
+        m.lines[nid].letters = letter_mask(trim_blanks(key));
         // Behind the last non-blank line of the section, so trailing blank
         // lines a person left stay between sections.
         auto& ids = m.sections[sec].lines;

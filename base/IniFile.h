@@ -71,6 +71,8 @@ class IniFile {
     // The key on a line that peek_keys gave (valid while the file is not
     // read again).
     std::string_view peek_key_of(uint32_t line) const;
+    // letter_mask of that key.
+    uint32_t peek_letters_of(uint32_t line) const;
     // The value on such a line and its section's name, when the line is the
     // only one of its key in the base and lookups by its section's name
     // reach it; false otherwise (then look the key up).

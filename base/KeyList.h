@@ -19,6 +19,8 @@ class KeyList {
     // The i-th key; the empty text when the base was read again from disk
     // since the key was gathered.
     std::string_view operator[](size_t i) const;
+    // letter_mask of the i-th key (every bit when the key is gone).
+    uint32_t letters(size_t i) const;
     // The line of the base the i-th key stands on.
     uint32_t line(size_t i) const { return lines_[i]; }
     // Whether the lines are still those of the base as it is in memory.

@@ -202,8 +202,8 @@ class QueryRun {
         const QuerySwitches& sw = plan_.switches;
         for (size_t k = 0; k < keys_.size() && ctx_.running(); ++k) {
             key_progress(length, k);
-            std::string_view key = keys_[k];
-            if (!required_.contained_in(key)) continue;
+            if (!required_.may_be_in(keys_.letters(k)) || !required_.contained_in(keys_[k]))
+                continue;
             words_.clear();
             if (base_.find_anagrams_at(keys_, k, words_) == 0) continue;
             if (sw.count) count_filter();

@@ -48,7 +48,9 @@ bool search_incomplete_word(WordBase& base, const IncompleteWordQuery& query, Ru
     std::vector<std::string> candidates;
     const long long count = static_cast<long long>(keys.size());
     for (long long k = 0; k < count && ctx.running(); ++k) {
-        std::string_view key = keys[static_cast<size_t>(k)];
+        const size_t i = static_cast<size_t>(k);
+        if (!known_letters.may_be_in(keys.letters(i))) continue;
+        std::string_view key = keys[i];
         if (!known_letters.contained_in_upper(key) || !excluded.lacked_by_upper(key)) continue;
         ctx.pump();
         if (!ctx.running()) break;

@@ -36,9 +36,9 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
             if (!ctx.running()) break;  // stopped: the result was presented already
             const long long p = 100 - idx * 100 / count;
             if (guard.changed(a, p)) ctx.progress(fraction_progress(a, b, p));
-            std::string_view key = keys[static_cast<size_t>(idx)];
-            if (wanted.contained_in_upper(key))
-                base.find_anagrams_at(keys, static_cast<size_t>(idx), results);
+            const size_t i = static_cast<size_t>(idx);
+            if (wanted.may_be_in(keys.letters(i)) && wanted.contained_in_upper(keys[i]))
+                base.find_anagrams_at(keys, i, results);
         }
         keys.clear();
     }

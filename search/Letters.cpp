@@ -1,5 +1,7 @@
 #include "search/Letters.h"
 
+#include "base/LetterKey.h"
+
 #include "text/Text.h"
 
 namespace litomer {
@@ -40,7 +42,8 @@ bool lacks_letters(std::string_view word, std::string_view letters) {
     return true;
 }
 
-LetterMultiset::LetterMultiset(std::string_view letters) : total_(letters.size()) {
+LetterMultiset::LetterMultiset(std::string_view letters)
+    : total_(letters.size()), mask_(letter_mask(letters)) {
     for (char c : letters) ++need_[byte_of(c)];
     left_ = need_;
 }

@@ -30,12 +30,18 @@ class LetterMultiset {
 
     size_t size() const { return total_; }
 
+    // False when a key with that letter_mask cannot hold the letters (for
+    // upper-case letters, as the searches pass them); a quick test before
+    // the exact one.
+    bool may_be_in(uint32_t key_letters) const { return (key_letters & mask_) == mask_; }
+
   private:
     template <bool Upper>
     bool test(std::string_view key) const;
 
     std::array<int32_t, 256> need_{};
     size_t total_ = 0;
+    uint32_t mask_ = 0;
     // Working counts, restored after every test.
     mutable std::array<int32_t, 256> left_{};
 };

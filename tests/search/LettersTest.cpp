@@ -1,5 +1,6 @@
 #include "tests/support/Cp1251Printer.h"  // first: before GoogleTest
 
+#include "base/LetterKey.h"
 #include "search/Letters.h"
 
 #include "text/Text.h"
@@ -72,3 +73,22 @@ TEST(LettersTest, LacksLettersWhenNoCharacterIsShared) {
 }
 
 }  // namespace
+
+TEST(LettersTest, QuickTestNeverRefusesAKeyThatHoldsTheLetters) {
+    // Keys in any case, with Ё, Latin letters, digits and blanks; the letters
+    // upper-case as the searches pass them.
+    const char* keys[] = {"ЕИМПРР", "пример", "ЁЛКА", "ёлка", "Wi-Fi", "А Б", "Ф1", "ЯЯЯ", ""};
+    const char* letters[] = {"", "Р", "РР", "ЕИ", "Ё", "Е", "W", "-", " ", "1", "Я", "ЯЯЯЯ", "Ф1"};
+    for (const char* k : keys) {
+        for (const char* l : letters) {
+            const std::string key = utf8_to_cp1251(k), upper = utf8_to_cp1251(l);
+            LetterMultiset wanted(upper);
+            if (wanted.contained_in_upper(key)) {
+                EXPECT_TRUE(wanted.may_be_in(letter_mask(key))) << k << " / " << l;
+            }
+        }
+    }
+    // And it does refuse keys that lack a letter.
+    EXPECT_FALSE(
+        LetterMultiset(utf8_to_cp1251("Ж")).may_be_in(letter_mask(utf8_to_cp1251("ЕИМПРР"))));
+}
