@@ -787,7 +787,8 @@ void IniFile::fail_write() {
     abandon_pending_write();
     // The copy in memory goes back to what the file holds.
     refresh_from_disk();
-    throw EIniFileException("Unable to write to " + path_);
+    // The path is file-system text (UTF-8); the message is shown as Windows-1251.
+    throw EIniFileException("Unable to write to " + utf8_to_cp1251(path_));
 }
 
 void IniFile::write_file() {
