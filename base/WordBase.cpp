@@ -188,9 +188,17 @@ int WordBase::find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::s
     // The usual case: a key that stands once in the base, in its own bucket,
     // is read right where the list found it.
     if (keys.current() && ini_.peek_entry_of(keys.line(i), value, section) &&
-        is_own_letter_key(key) && parse_bucket_name(*section, length, index) &&
-        length == static_cast<int>(key.size()) && index < bucket_count(length)) {
-        return value.empty() ? 0 : split_words(value, results);
+        is_own_letter_key(key)) {
+        // Consecutive keys mostly share a section: its name is read once.
+        if (section != parsed_section_ || ini_.sections_generation() != parsed_generation_) {
+            parsed_section_ = section;
+            parsed_generation_ = ini_.sections_generation();
+            parsed_bucket_ =
+                parse_bucket_name(*section, length, index) && index < bucket_count(length);
+            parsed_length_ = length;
+        }
+        if (parsed_bucket_ && parsed_length_ == static_cast<int>(key.size()))
+            return value.empty() ? 0 : split_words(value, results);
     }
     return find_anagrams_of_key(key, results);
 }

@@ -73,6 +73,12 @@ class WordBase {
     size_t sections_seen_ = 0;
     std::vector<int> bucket_counts_;  // by length
     std::vector<int> first_open_;     // by length: no bucket before it has room
+    // The section find_anagrams_at read last: whether it is a bucket, of
+    // which length.
+    const std::string* parsed_section_ = nullptr;
+    uint64_t parsed_generation_ = 0;
+    bool parsed_bucket_ = false;
+    int parsed_length_ = 0;
     std::string first_bad_prefix_;
     bool has_bad_prefix_ = false;
     int largest_prefix_ = 0;
