@@ -52,7 +52,8 @@ void for_each_word(std::string_view v, F&& f) {
 int split_words(std::string_view v, std::vector<std::string>& results) {
     int count = 0;
     for_each_word(v, [&](std::string_view word) {
-        results.push_back(AnsiLowerCase(word));
+        std::string& added = results.emplace_back(word);
+        for (char& c : added) c = ansi_lower(c);
         ++count;
         return true;
     });

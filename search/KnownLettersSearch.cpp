@@ -31,11 +31,17 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
         }
         const long long a = static_cast<long long>(length) - n;
         const long long count = static_cast<long long>(keys.size());
+        // p = 100 - idx*100/count changes only when idx falls below the first
+        // index of its hundredth: it is worked out only there.
+        long long below = count;
         for (long long idx = count - 1; idx >= 0 && ctx.running(); --idx) {
             ctx.pump();
             if (!ctx.running()) break;  // stopped: the result was presented already
-            const long long p = 100 - idx * 100 / count;
-            if (guard.changed(a, p)) ctx.progress(fraction_progress(a, b, p));
+            if (idx < below) {
+                const long long q = idx * 100 / count;
+                below = (q * count + 99) / 100;
+                if (guard.changed(a, 100 - q)) ctx.progress(fraction_progress(a, b, 100 - q));
+            }
             const size_t i = static_cast<size_t>(idx);
             if (wanted.may_be_in(keys.letters(i)) && wanted.contained_in_upper(keys[i]))
                 base.find_anagrams_at(keys, i, results);
