@@ -1,6 +1,7 @@
 #include "base/IniFile.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -70,6 +71,15 @@ struct FileStamp {
     }
 };
 
+// Large tables are filled at once: fewer, larger pages make that cheaper
+// where the system offers them.
+void prefer_huge_pages(void* p, size_t bytes) {
+    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 FileStamp stamp_of(const std::string& path) {
     FileStamp s;
     struct stat st {};
@@ -102,14 +112,71 @@ struct Line {
 };
 
 // The bytes of the file as last read, left uninitialised before the read.
+// Memory straight from the system for the large blocks of the base: it goes
+// back to the system the moment it is freed (the general allocator may keep
+// large freed blocks, which would count as the program's memory).
+class Block {
+  public:
+    Block() = default;
+    explicit Block(size_t size) {
+        if (size == 0) return;
+        size_ = round(size);
+        void* p =
+            ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        data_ = static_cast<char*>(p);
+        prefer_huge_pages(data_, size_);
+    }
+    ~Block() { release(); }
+    Block(Block&& o) noexcept : data_(o.data_), size_(o.size_) {
+        o.data_ = nullptr;
+        o.size_ = 0;
+    }
+    Block& operator=(Block&& o) noexcept {
+        if (this != &o) {
+            release();
+            data_ = o.data_;
+            size_ = o.size_;
+            o.data_ = nullptr;
+            o.size_ = 0;
+        }
+        return *this;
+    }
+    char* data() const { return data_; }
+    size_t size() const { return size_; }
+    // Room for at least size bytes, keeping what is there (it may move).
+    void grow(size_t size) {
+        if (size <= size_) return;
+        if (!data_) {
+            *this = Block(size);
+            return;
+        }
+        void* p = ::mremap(data_, size_, round(size), MREMAP_MAYMOVE);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        data_ = static_cast<char*>(p);
+        size_ = round(size);
+    }
+
+  private:
+    static size_t round(size_t size) { return (size + 4095) & ~size_t{4095}; }
+    void release() {
+        if (data_) ::munmap(data_, size_);
+        data_ = nullptr;
+        size_ = 0;
+    }
+    char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+// The bytes of the file as last read.
 struct Buffer {
-    std::unique_ptr<char[]> bytes;
+    Block bytes;
     size_t length = 0;
-    const char* data() const { return bytes.get(); }
-    char* data() { return bytes.get(); }
+    const char* data() const { return bytes.data(); }
+    char* data() { return bytes.data(); }
     size_t size() const { return length; }
     void clear() {
-        bytes.reset();
+        bytes = Block();
         length = 0;
     }
 };
@@ -139,6 +206,26 @@ struct PendingWrite {
     uint64_t version = 0;  // the change count when the write began
 };
 
+// Text appended to a Block, which grows as needed.
+class Appender {
+  public:
+    explicit Appender(Block& block) : block_(block) {}
+    void append(const char* p, size_t n) {
+        if (used_ + n > block_.size())
+            block_.grow(std::max(block_.size() * 2, used_ + n + (size_t{64} << 10)));
+        std::memcpy(block_.data() + used_, p, n);
+        used_ += n;
+    }
+    bool empty() const { return used_ == 0; }
+    char* data() const { return block_.data(); }
+    size_t size() const { return used_; }
+    void clear() { used_ = 0; }
+
+  private:
+    Block& block_;
+    size_t used_ = 0;
+};
+
 struct IniFile::Impl {
     static constexpr uint32_t kSlotShift = 20;  // arena slots of 1 MiB
     static constexpr uint32_t kSlotSize = 1u << kSlotShift;
@@ -147,12 +234,12 @@ struct IniFile::Impl {
 
     bool loaded = false;
     FileStamp stamp;
-    Buffer buffer;                               // the file as last read
-    uint32_t buffer_span = 0;                    // offsets below it are in the buffer
-    std::vector<std::unique_ptr<char[]>> arena;  // text of lines written since
-    std::vector<char*> slots;                    // arena address of each 1 MiB of offsets
-    size_t arena_used = 0, arena_size = 0;       // in the last arena chunk
-    uint32_t arena_base = 0;                     // offset of the last chunk's start
+    Buffer buffer;                          // the file as last read
+    uint32_t buffer_span = 0;               // offsets below it are in the buffer
+    std::vector<Block> arena;               // text of lines written since
+    std::vector<char*> slots;               // arena address of each 1 MiB of offsets
+    size_t arena_used = 0, arena_size = 0;  // in the last arena chunk
+    uint32_t arena_base = 0;                // offset of the last chunk's start
     std::vector<Line> lines;
     std::vector<uint32_t> preamble;  // line ids before the first section
     std::vector<Section> sections;
@@ -162,6 +249,7 @@ struct IniFile::Impl {
     uint64_t version = 0;          // counts changes made in memory
     uint64_t written_version = 0;  // the change count the file holds
     PendingWrite pending;
+    Block staging_block;  // lines gathered for the next write call
 
     bool dirty() const { return version != written_version; }
 
@@ -195,14 +283,16 @@ struct IniFile::Impl {
     uint32_t store(std::string_view text) {
         size_t need = text.size() + 2;
         if (arena_used + need > arena_size) {
-            size_t nslots = (need + kSlotSize - 1) / kSlotSize;
-            arena.push_back(std::make_unique<char[]>(nslots * kSlotSize));
+            // Chunks of a few slots at least, so bulk work allocates seldom.
+            size_t nslots = std::max<size_t>((need + kSlotSize - 1) / kSlotSize, 4);
+            arena.emplace_back(nslots * kSlotSize);
             arena_base = buffer_span + static_cast<uint32_t>(slots.size()) * kSlotSize;
-            for (size_t i = 0; i < nslots; ++i) slots.push_back(arena.back().get() + i * kSlotSize);
+            for (size_t i = 0; i < nslots; ++i)
+                slots.push_back(arena.back().data() + i * kSlotSize);
             arena_size = nslots * kSlotSize;
             arena_used = 0;
         }
-        char* dst = arena.back().get() + arena_used;
+        char* dst = arena.back().data() + arena_used;
         std::memcpy(dst, text.data(), text.size());
         dst[text.size()] = '\r';
         dst[text.size() + 1] = '\n';
@@ -271,6 +361,8 @@ struct IniFile::Impl {
     void resize_keys(size_t size) {
         std::vector<uint32_t> old;
         old.swap(key_slots);
+        key_slots.reserve(size);
+        prefer_huge_pages(key_slots.data(), size * sizeof(uint32_t));
         key_slots.assign(size, 0);
         for (uint32_t v : old)
             if (v != 0) place(v, slot_hash(key(lines[(v & kIdMask) - 1])));
@@ -286,6 +378,7 @@ struct IniFile::Impl {
     void reserve(size_t n) {
         // Bucket sections take 100 keys each: room for their headers too.
         lines.reserve(lines.size() + n + n / 64 + 16);
+        prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
         size_t want = slots_for(key_count + n);
         if (want > key_slots.size()) resize_keys(want);
     }
@@ -374,6 +467,11 @@ struct IniFile::Impl {
              ++q)
             ++estimate;
         lines.reserve(estimate + 16);
+        prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
+        key_slots.clear();
+        key_slots.shrink_to_fit();
+        key_slots.reserve(slots_for(estimate));
+        prefer_huge_pages(key_slots.data(), key_slots.capacity() * sizeof(uint32_t));
         key_slots.assign(slots_for(estimate), 0);
         const char* const start = buffer.data();
         const char* p = start;
@@ -423,13 +521,13 @@ struct IniFile::Impl {
     bool write_some(size_t budget) {
         PendingWrite& w = pending;
         std::vector<iovec> parts;
-        std::string staging;
+        Appender staging(staging_block);
         size_t bytes = 0;
         auto flush = [&]() {
             if (!staging.empty()) parts.push_back({staging.data(), staging.size()});
             bool ok = IniFile::write_parts(w.fd, parts.data(), parts.size());
             parts.clear();
-            // The staging buffer is owned by the last part: only now reuse it.
+            // The staging bytes belong to the last part: only now reuse them.
             staging.clear();
             return ok;
         };
@@ -495,7 +593,7 @@ void IniFile::refresh_from_disk() {
             struct stat s {};
             if (::fstat(fd, &s) == 0) {
                 size_t size = static_cast<size_t>(s.st_size);
-                data.bytes.reset(new char[size + 1]);
+                data.bytes = Block(size + 1);
                 size_t got = 0;
                 while (got < size) {
                     ssize_t r = ::read(fd, data.data() + got, size - got);
@@ -706,7 +804,7 @@ void IniFile::end_batch() {
     // After bulk work most lines live in the arena in the order they were
     // added, not in file order, which makes every later write slow: read the
     // file just written instead.
-    if (impl_->arena.size() > 8) refresh_from_disk();
+    if (impl_->slots.size() > 8) refresh_from_disk();  // more than 8 MiB of new lines
 }
 
 bool IniFile::clean() const {
@@ -772,6 +870,7 @@ void IniFile::finish_write() {
     }
     m.stamp = stamp_of(path_);
     m.written_version = w.version;
+    m.staging_block = Block();
     last_write_ = std::chrono::steady_clock::now();
 }
 
@@ -795,7 +894,7 @@ void IniFile::write_file() {
     begin_write();
     Impl& m = *impl_;
     while (!m.write_done())
-        if (!m.write_some(size_t{16} << 20)) fail_write();
+        if (!m.write_some(size_t{4} << 20)) fail_write();
     finish_write();
 }
 
