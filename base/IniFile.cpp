@@ -666,23 +666,30 @@ std::optional<std::string_view> IniFile::peek_value(std::string_view section,
 }
 
 void IniFile::peek_keys(std::string_view section, KeyList& out) const {
+    auto it = impl_->section_index.find(section);
+    if (it != impl_->section_index.end()) peek_keys_at(it->second, out);
+}
+
+void IniFile::peek_keys_at(size_t section, KeyList& out) const {
     if (out.ini_ != this || out.generation_ != load_generation_) {
-        out.lines_.clear();
+        out.clear();
         out.ini_ = this;
         out.generation_ = load_generation_;
     }
-    auto it = impl_->section_index.find(section);
-    if (it == impl_->section_index.end()) return;
-    for (uint32_t id : impl_->sections[it->second].lines)
-        if (impl_->lines[id].is_entry()) out.lines_.push_back(id);
+    for (uint32_t id : impl_->sections[section].lines) {
+        const Line& l = impl_->lines[id];
+        if (!l.is_entry()) continue;
+        out.lines_.push_back(id);
+        out.letters_.push_back(l.letters);
+    }
+}
+
+bool IniFile::peek_section_reachable(size_t section) const {
+    return impl_->sections[section].first_of_name;
 }
 
 std::string_view IniFile::peek_key_of(uint32_t line) const {
     return impl_->key(impl_->lines[line]);
-}
-
-uint32_t IniFile::peek_letters_of(uint32_t line) const {
-    return impl_->lines[line].letters;
 }
 
 bool IniFile::peek_entry_of(uint32_t line, std::string_view& value,
@@ -698,14 +705,6 @@ bool IniFile::peek_entry_of(uint32_t line, std::string_view& value,
 
 std::string_view KeyList::operator[](size_t i) const {
     return current() ? ini_->peek_key_of(lines_[i]) : std::string_view();
-}
-
-uint32_t KeyList::letters(size_t i) const {
-    return current() ? ini_->peek_letters_of(lines_[i]) : ~uint32_t{0};
-}
-
-bool KeyList::current() const {
-    return ini_ && generation_ == ini_->load_generation();
 }
 
 size_t IniFile::peek_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const {

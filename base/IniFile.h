@@ -71,8 +71,12 @@ class IniFile {
     // The key on a line that peek_keys gave (valid while the file is not
     // read again).
     std::string_view peek_key_of(uint32_t line) const;
-    // letter_mask of that key.
-    uint32_t peek_letters_of(uint32_t line) const;
+
+    // As peek_keys, for the section at that place in the file's section list.
+    void peek_keys_at(size_t section, KeyList& out) const;
+    // False for a section that a lookup by its name does not reach (a second
+    // section of the same name).
+    bool peek_section_reachable(size_t section) const;
     // The value on such a line and its section's name, when the line is the
     // only one of its key in the base and lookups by its section's name
     // reach it; false otherwise (then look the key up).

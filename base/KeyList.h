@@ -7,30 +7,34 @@
 #include <string_view>
 #include <vector>
 
-namespace litomer {
+#include "base/IniFile.h"
 
-class IniFile;
+namespace litomer {
 
 class KeyList {
   public:
-    void clear() { lines_.clear(); }
+    void clear() {
+        lines_.clear();
+        letters_.clear();
+    }
     size_t size() const { return lines_.size(); }
     bool empty() const { return lines_.empty(); }
     // The i-th key; the empty text when the base was read again from disk
     // since the key was gathered.
     std::string_view operator[](size_t i) const;
     // letter_mask of the i-th key (every bit when the key is gone).
-    uint32_t letters(size_t i) const;
+    uint32_t letters(size_t i) const { return current() ? letters_[i] : ~uint32_t{0}; }
     // The line of the base the i-th key stands on.
     uint32_t line(size_t i) const { return lines_[i]; }
     // Whether the lines are still those of the base as it is in memory.
-    bool current() const;
+    bool current() const { return ini_ && generation_ == ini_->load_generation(); }
 
   private:
     friend class IniFile;
     const IniFile* ini_ = nullptr;
     uint64_t generation_ = 0;
     std::vector<uint32_t> lines_;
+    std::vector<uint32_t> letters_;  // taken when gathered: a key never changes
 };
 
 }  // namespace litomer

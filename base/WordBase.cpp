@@ -83,6 +83,7 @@ void WordBase::update_cache() {
     if (cache_load_generation_ != ini_.load_generation()) {
         cache_load_generation_ = ini_.load_generation();
         bucket_counts_.clear();
+        bucket_sections_.clear();
         first_open_.clear();
         has_bad_prefix_ = false;
         first_bad_prefix_.clear();
@@ -102,6 +103,16 @@ void WordBase::update_cache() {
             continue;
         }
         if (len > largest_prefix_) largest_prefix_ = len;
+        // Where each bucket "<L>_<i>" stands, for the searches.
+        int blen = 0, bindex = 0;
+        if (parse_bucket_name(ini_.peek_section_name(sections_seen_), blen, bindex) &&
+            ini_.peek_section_reachable(sections_seen_)) {
+            if (static_cast<size_t>(blen) >= bucket_sections_.size())
+                bucket_sections_.resize(blen + 1);
+            auto& at = bucket_sections_[blen];
+            if (static_cast<size_t>(bindex) >= at.size()) at.resize(bindex + 1, kNoSection);
+            at[bindex] = static_cast<uint32_t>(sections_seen_);
+        }
         if (len < 0) continue;  // counted for no length a word can have
         if (static_cast<size_t>(len) >= bucket_counts_.size()) bucket_counts_.resize(len + 1, 0);
         ++bucket_counts_[len];
@@ -113,6 +124,14 @@ int WordBase::bucket_count(int length) {
     if (has_bad_prefix_) StrToInt(first_bad_prefix_);  // raises the conversion error
     if (length < 0 || static_cast<size_t>(length) >= bucket_counts_.size()) return 0;
     return bucket_counts_[length];
+}
+
+void WordBase::bucket_keys(int length, int index, KeyList& out) {
+    update_cache();
+    if (length < 0 || static_cast<size_t>(length) >= bucket_sections_.size()) return;
+    const auto& at = bucket_sections_[length];
+    if (index < 0 || static_cast<size_t>(index) >= at.size() || at[index] == kNoSection) return;
+    ini_.peek_keys_at(at[index], out);
 }
 
 int WordBase::largest_length_prefix() {

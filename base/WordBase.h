@@ -56,6 +56,10 @@ class WordBase {
     // The number of section names whose length prefix equals L. Raises
     // EConvertError as described above. Cached until the sections change.
     int bucket_count(int length);
+    // Appends the keys of bucket section "<length>_<index>" to out, as
+    // IniFile::peek_keys does for that name, without looking the name up.
+    void bucket_keys(int length, int index, KeyList& out);
+
     // The largest numeric length prefix among the section names, skipping
     // names whose prefix is no number (start-up's measure). 0 for no sections.
     int largest_length_prefix();
@@ -71,8 +75,11 @@ class WordBase {
     int longest_ = 0;
     uint64_t cache_load_generation_ = ~uint64_t{0};
     size_t sections_seen_ = 0;
+    static constexpr uint32_t kNoSection = UINT32_MAX;
     std::vector<int> bucket_counts_;  // by length
-    std::vector<int> first_open_;     // by length: no bucket before it has room
+    // By length and bucket index: the section's place in the file.
+    std::vector<std::vector<uint32_t>> bucket_sections_;
+    std::vector<int> first_open_;  // by length: no bucket before it has room
     // The section find_anagrams_at read last: whether it is a bucket, of
     // which length.
     const std::string* parsed_section_ = nullptr;

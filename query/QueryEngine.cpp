@@ -174,8 +174,7 @@ class QueryRun {
         base_.refresh();
         const int sections = base_.bucket_count(length);
         keys_.clear();
-        for (int k = 0; k < sections; ++k)
-            base_.ini().peek_keys(std::to_string(length) + '_' + std::to_string(k), keys_);
+        for (int k = 0; k < sections; ++k) base_.bucket_keys(length, k, keys_);
     }
 
     void key_progress(int length, size_t k) {

@@ -41,7 +41,7 @@ bool search_incomplete_word(WordBase& base, const IncompleteWordQuery& query, Ru
         ctx.pump();
         if (!ctx.running()) break;
         show(1, static_cast<long long>(k) * 100 / sections);
-        base.ini().peek_keys(std::to_string(length) + '_' + std::to_string(k), keys);
+        base.bucket_keys(length, k, keys);
     }
 
     // Phase 2: the words of the keys that hold the known letters.

@@ -6,14 +6,6 @@
 
 namespace litomer {
 
-namespace {
-
-std::string bucket_name(int length, int index) {
-    return std::to_string(length) + '_' + std::to_string(index);
-}
-
-}  // namespace
-
 bool search_known_letters(WordBase& base, std::string_view letters, int n, int longest,
                           RunContext& ctx, std::vector<std::string>& results) {
     const LetterMultiset wanted(letters);
@@ -27,7 +19,7 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
         for (int k = 0; k < sections && ctx.running(); ++k) {
             ctx.pump();
             if (!ctx.running()) break;
-            base.ini().peek_keys(bucket_name(length, k), keys);
+            base.bucket_keys(length, k, keys);
         }
         const long long a = static_cast<long long>(length) - n;
         const long long count = static_cast<long long>(keys.size());
