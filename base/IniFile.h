@@ -13,9 +13,12 @@
 // Writing: outside a batch, every WriteString is in the file when it returns.
 // The file is replaced atomically (temporary file in the same folder, flushed,
 // renamed over the base, permissions kept). A write that fails raises
-// EIniFileException "Unable to write to <path>" and leaves both the file and the
-// copy in memory as they were. Inside a batch (begin_batch .. end_batch), writes
-// change memory only and reach the file at checkpoint() and end_batch().
+// EIniFileException "Unable to write to <path>", leaves the file as it was and
+// reads it again, so the copy in memory equals the file (changes not yet
+// written are dropped). Inside a batch (begin_batch .. end_batch), writes
+// change memory only and reach the file at checkpoints and end_batch(); while
+// changes wait to be written, an outside change to the file is not read (the
+// next write replaces it).
 #pragma once
 
 #include <chrono>
