@@ -50,6 +50,10 @@ class WordBase {
     // where the list found the key when that gives the same answer.
     int find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::string>& results);
 
+    // The key list the searches gather the keys of one length in (one search
+    // runs at a time); it keeps its room from search to search.
+    KeyList& search_keys() { return search_keys_; }
+
     // Re-reads the file when it changed on disk.
     void refresh() { ini_.refresh(); }
 
@@ -72,6 +76,7 @@ class WordBase {
     int locate_key(int length, int buckets, std::string_view key, std::string_view& value);
 
     IniFile& ini_;
+    KeyList search_keys_;
     int longest_ = 0;
     uint64_t cache_load_generation_ = ~uint64_t{0};
     size_t sections_seen_ = 0;

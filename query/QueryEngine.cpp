@@ -144,7 +144,8 @@ class QueryRun {
           plan_(plan),
           ctx_(ctx),
           results_(results),
-          required_(plan.required_letters) {}
+          required_(plan.required_letters),
+          keys_(base.search_keys()) {}
 
     bool run() {
         const QuerySwitches& sw = plan_.switches;
@@ -256,7 +257,7 @@ class QueryRun {
     RunContext& ctx_;
     std::vector<std::string>& results_;
     const LetterMultiset required_;
-    KeyList keys_;
+    KeyList& keys_;
     std::vector<std::string> words_;  // the words of the key being filtered
     ProgressGuard guard_;
 };

@@ -36,7 +36,8 @@ bool search_incomplete_word(WordBase& base, const IncompleteWordQuery& query, Ru
     // Phase 1: the keys of the pattern's length.
     base.refresh();
     const int sections = base.bucket_count(length);
-    KeyList keys;
+    KeyList& keys = base.search_keys();
+    keys.clear();
     for (int k = 0; k < sections && ctx.running(); ++k) {
         ctx.pump();
         if (!ctx.running()) break;

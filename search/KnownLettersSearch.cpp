@@ -11,7 +11,8 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
     const LetterMultiset wanted(letters);
     const long long b = static_cast<long long>(longest) - n;
     ProgressGuard guard;
-    KeyList keys;
+    KeyList& keys = base.search_keys();
+    keys.clear();
     for (int length = n; length <= longest && ctx.running(); ++length) {
         base.refresh();
         const int sections = base.bucket_count(length);
