@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QPalette>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "ui/QtText.h"
@@ -100,6 +101,12 @@ int TControl::Width() const {
 }
 int TControl::Height() const {
     return widget_->height();
+}
+
+void TControl::setAlignClient() {
+    auto* layout = new QVBoxLayout(widget()->parentWidget());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(widget());
 }
 
 void TControl::setBounds(int left, int top, int width, int height) {

@@ -57,6 +57,8 @@ class TControl {
     int Width() const;
     int Height() const;
     virtual void setBounds(int left, int top, int width, int height);
+    // Fills the parent's whole client area and follows its size.
+    void setAlignClient();
 
     const TFont& Font() const { return font_; }
     // The font of the control and of the controls inside it that have none

@@ -1,7 +1,6 @@
 #include "ui/TGroupBox.h"
 
 #include <QGroupBox>
-#include <QVBoxLayout>
 
 #include "ui/QtText.h"
 
@@ -15,12 +14,4 @@ void TGroupBox::setCaption(std::string caption) {
     caption_ = std::move(caption);
     static_cast<QGroupBox*>(widget())->setTitle(to_qstring(caption_));
 }
-
-void TGroupBox::setAlignClient() {
-    QWidget* p = widget()->parentWidget();
-    auto* layout = new QVBoxLayout(p);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(widget());
-}
-
 }  // namespace litomer::ui

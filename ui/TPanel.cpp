@@ -1,7 +1,6 @@
 #include "ui/TPanel.h"
 
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include "ui/QtText.h"
 
@@ -20,12 +19,4 @@ void TPanel::setCaption(std::string caption) {
     caption_ = std::move(caption);
     static_cast<QLabel*>(widget())->setText(to_qstring(caption_));
 }
-
-void TPanel::setAlignClient() {
-    QWidget* p = widget()->parentWidget();
-    auto* layout = new QVBoxLayout(p);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(widget());
-}
-
 }  // namespace litomer::ui

@@ -14,9 +14,6 @@ class TPanel : public TControl {
     const std::string& Caption() const { return caption_; }
     void setCaption(std::string caption);
 
-    // Fills the parent's whole client area and follows its size.
-    void setAlignClient();
-
   private:
     std::string caption_;
 };
