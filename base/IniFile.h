@@ -118,7 +118,6 @@ class IniFile {
     // made meanwhile reach the file with the next checkpoint at the latest.
     void checkpoint_step(std::chrono::milliseconds every);
     void end_batch();
-    bool in_batch() const { return batch_depth_ > 0; }
     // True when the file holds every change made in memory.
     bool clean() const;
 

@@ -141,7 +141,7 @@ TEST(IniFileTest, WriteKeepsTheFilesPermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(files, 1);
 }
 
-TEST(IniFileTest, CheckpointInStepsWritesASnapshotAndLaterChangesNext) {
+TEST(IniFileTest, CheckpointInStepsWritesTheSectionsAsTheyAreAndLaterChangesNext) {
     TempDir dir;
     std::string path = dir.file("b.INI");
     IniFile ini(path);
@@ -160,7 +160,7 @@ TEST(IniFileTest, CheckpointInStepsWritesASnapshotAndLaterChangesNext) {
     }
     EXPECT_GT(steps, 1) << "written in more than one step";
     EXPECT_EQ(read_bytes(path).find("B=B"), std::string::npos)
-        << "the snapshot is what gets written";
+        << "a section already written is not written again";
     ini.end_batch();
     EXPECT_NE(read_bytes(path).find("B=B"), std::string::npos);
     EXPECT_EQ(ini.ReadString("2_399", "K39999"), big);
