@@ -10,16 +10,6 @@ namespace litomer {
 
 using namespace litomer::literals;
 
-namespace {
-
-// True when the base format cannot hold word ("|" separates words, "="
-// ends a key).
-bool unstorable(const std::string& word) {
-    return word.find_first_of("|=") != std::string::npos;
-}
-
-}  // namespace
-
 void TForm1::Button3Click() {
     Label4.setVisible(true);
     const std::string word = Edit1.Text();
@@ -30,7 +20,7 @@ void TForm1::Button3Click() {
     } else if (state.base.add_word(word)) {
         Label4.setCaption("добавил"_w);
     } else {
-        Label4.setCaption(unstorable(Trim(word)) ? "ашипка"_w : "есть уже"_w);
+        Label4.setCaption(!WordBase::can_store(word) ? "ашипка"_w : "есть уже"_w);
     }
     if (CheckBox6.Checked()) Edit1.setText(std::string());
     Edit1.SetFocus();

@@ -165,10 +165,14 @@ int WordBase::locate_key(int length, int buckets, std::string_view key, std::str
     return best;
 }
 
+bool WordBase::can_store(std::string_view word) {
+    return word.find_first_of("|=") == std::string_view::npos;
+}
+
 bool WordBase::add_word(std::string_view word) {
     std::string w = AnsiUpperCase(Trim(word));
     // Blank input is no word, and "|" or "=" cannot be stored in an entry.
-    if (w.empty() || w.find_first_of("|=") != std::string::npos) return false;
+    if (w.empty() || !can_store(w)) return false;
     std::string k = sort_letters(w);
     int length = static_cast<int>(k.size());
     if (length > longest_) longest_ = length;

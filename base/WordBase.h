@@ -38,6 +38,9 @@ class WordBase {
     // name, EIniFileException when the file cannot be written; nothing is
     // written then.
     bool add_word(std::string_view word);
+    // False for a word the entry format cannot hold: "|" separates the words
+    // of an entry and "=" ends its key.
+    static bool can_store(std::string_view word);
 
     // Appends the words stored under word's letter key, lower-cased, in stored
     // order, to results; returns how many. Checks the file on disk first.
