@@ -59,8 +59,13 @@ void TForm1::Button6Click() {
             if ((done & 0xFFFF) == 0) file.give_back_taken();
         }
         // The last words reach the file while the window still answers.
-        if (state.running) batch.flush_in_steps([] { ui::Application->ProcessMessages(); });
-        batch.close();
+        if (state.running) {
+            const auto pump = [] { ui::Application->ProcessMessages(); };
+            batch.flush_in_steps(pump);
+            batch.close_in_steps(pump);
+        } else {
+            batch.close();
+        }
     } catch (...) {
         // An error ends the import at once: the window goes back to idle, the
         // words added before it stay, and the error box shows what happened.

@@ -46,6 +46,13 @@ class WriteBatch {
         open_ = false;
         ini_.end_batch();
     }
+    // As close, with what follows a large batch (the base read again) done
+    // in steps, calling pump between them.
+    template <class Pump>
+    void close_in_steps(Pump&& pump) {
+        close();
+        while (!ini_.load_step()) pump();
+    }
 
   private:
     IniFile& ini_;

@@ -206,6 +206,18 @@ struct PendingWrite {
     uint64_t version = 0;  // the change count when the write began
 };
 
+// A reading of the file spread over several steps (see IniFile::load_step).
+struct Loading {
+    bool active = false;
+    int fd = -1;                    // open while bytes remain to be read
+    size_t size = 0;                // bytes to read
+    size_t line_estimate = 0;       // line breaks among the bytes read
+    size_t parsed = 0;              // bytes of the buffer made into lines
+    uint32_t section = kNoSection;  // the section the next parsed line is in
+    uint32_t indexed = 0;           // lines the indexing has looked at
+    FileStamp stamp;                // the file as it was opened
+};
+
 // Text appended to a Block, which grows as needed.
 class Appender {
   public:
@@ -250,10 +262,15 @@ struct IniFile::Impl {
     uint64_t written_version = 0;  // the change count the file holds
     PendingWrite pending;
     Block staging_block;  // lines gathered for the next write call
+    Loading loading;
+
+    ~Impl() { stop_reading(); }
 
     bool dirty() const { return version != written_version; }
 
     void clear() {
+        stop_reading();
+        loading = Loading{};
         buffer.clear();
         buffer_span = 0;
         arena.clear();
@@ -403,31 +420,6 @@ struct IniFile::Impl {
         ++key_count;
     }
 
-    // Indexes every entry of a freshly read file. The table is far larger
-    // than the caches, so the home slots of a group of keys are fetched
-    // ahead while their hashes are computed.
-    void index_all() {
-        constexpr size_t kGroup = 16;
-        uint32_t ids[kGroup];
-        size_t n = 0;
-        auto flush = [&]() {
-            for (size_t k = 0; k < n; ++k) index_key(ids[k]);
-            n = 0;
-        };
-        size_t mask = key_slots.size() - 1;
-        for (uint32_t id = 0; id < lines.size(); ++id) {
-            const Line& l = lines[id];
-            if (!l.is_entry() || l.section == kNoSection) continue;
-            __builtin_prefetch(&key_slots[slot_hash(key(l)) & mask]);
-            ids[n++] = id;
-            if (n == kGroup) {
-                flush();
-                mask = key_slots.size() - 1;
-            }
-        }
-        flush();
-    }
-
     uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
         Line l{off, len, 0, section, 0};
         if (section != kNoSection) {
@@ -456,28 +448,99 @@ struct IniFile::Impl {
         return idx;
     }
 
-    void parse(Buffer data) {
+    // Begins a reading of the file at path; load_some() does the work. The
+    // old copy goes first, so the two are never in memory together.
+    void begin_load(const std::string& path) {
         clear();
-        buffer = std::move(data);
+        loaded = false;
+        loading.active = true;
+        loading.stamp = stamp_of(path);
+        if (loading.stamp.exists) {
+            loading.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            struct stat s {};
+            if (loading.fd >= 0 && ::fstat(loading.fd, &s) == 0) {
+                loading.size = static_cast<size_t>(s.st_size);
+            } else {
+                stop_reading();
+            }
+        }
+        buffer.bytes = Block(loading.size + 1);
+        buffer.length = 0;
+    }
+
+    void stop_reading() {
+        if (loading.fd >= 0) ::close(loading.fd);
+        loading.fd = -1;
+    }
+
+    // Does the next few MiB of a reading under way: reading the bytes, then
+    // making them into lines, then indexing the entries. True when the copy
+    // in memory is complete.
+    bool load_some() {
+        Loading& ld = loading;
+        if (!ld.active) return true;
+        if (ld.fd >= 0) {
+            read_some(size_t{8} << 20);
+            return false;
+        }
+        if (ld.parsed < buffer.size()) {
+            parse_some(size_t{4} << 20);
+            return false;
+        }
+        if (ld.indexed < lines.size()) {
+            index_some(size_t{1} << 18);
+            if (ld.indexed < lines.size()) return false;
+        }
+        ld.active = false;
+        loaded = true;
+        stamp = ld.stamp;
+        return true;
+    }
+
+    void read_some(size_t budget) {
+        Loading& ld = loading;
+        size_t want = std::min(budget, ld.size - buffer.length);
+        size_t got = 0;
+        while (got < want) {
+            ssize_t r = ::read(ld.fd, buffer.data() + buffer.length + got, want - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) {
+                ld.size = buffer.length + got;  // the file ended early
+                break;
+            }
+            got += static_cast<size_t>(r);
+        }
+        // Lines are counted while the bytes are fresh, to size the tables once.
+        const char* q = buffer.data() + buffer.length;
+        const char* end = q + got;
+        while ((q = static_cast<const char*>(std::memchr(q, '\n', end - q)))) {
+            ++ld.line_estimate;
+            ++q;
+        }
+        buffer.length += got;
+        if (buffer.length < ld.size) return;
+        stop_reading();
         buffer_span = static_cast<uint32_t>(buffer.size() + 1);
-        // Size the tables once: about one entry a line.
-        size_t estimate = 0;
-        for (const char* q = buffer.data(); (q = static_cast<const char*>(std::memchr(
-                                                 q, '\n', buffer.data() + buffer.size() - q)));
-             ++q)
-            ++estimate;
-        lines.reserve(estimate + 16);
+        lines.reserve(ld.line_estimate + 16);
         prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
         key_slots.clear();
         key_slots.shrink_to_fit();
-        key_slots.reserve(slots_for(estimate));
+        size_t slots = slots_for(ld.line_estimate);
+        key_slots.reserve(slots);
         prefer_huge_pages(key_slots.data(), key_slots.capacity() * sizeof(uint32_t));
-        key_slots.assign(slots_for(estimate), 0);
+        key_slots.assign(slots, 0);
+    }
+
+    // Makes the next lines of the buffer, at least budget bytes of them
+    // unless the buffer ends first.
+    void parse_some(size_t budget) {
+        Loading& ld = loading;
         const char* const start = buffer.data();
-        const char* p = start;
-        const char* end = p + buffer.size();
-        uint32_t current = kNoSection;
-        while (p < end) {
+        const char* p = start + ld.parsed;
+        const char* end = start + buffer.size();
+        const char* stop = p + std::min<size_t>(budget, end - p);
+        uint32_t current = ld.section;
+        while (p < stop) {
             const char* e = p;
             while (e < end && *e != '\r' && *e != '\n') ++e;
             uint32_t len = static_cast<uint32_t>(e - p);
@@ -510,8 +573,36 @@ struct IniFile::Impl {
             }
             p = e;
         }
-        index_all();
-        loaded = true;
+        ld.parsed = static_cast<size_t>(p - start);
+        ld.section = current;
+    }
+
+    // Indexes the entries among the next count lines. The table is far
+    // larger than the caches, so the home slots of a group of keys are
+    // fetched ahead while their hashes are computed.
+    void index_some(size_t count) {
+        constexpr size_t kGroup = 16;
+        uint32_t ids[kGroup];
+        size_t n = 0;
+        auto flush = [&]() {
+            for (size_t k = 0; k < n; ++k) index_key(ids[k]);
+            n = 0;
+        };
+        size_t mask = key_slots.size() - 1;
+        const uint32_t last =
+            static_cast<uint32_t>(std::min(lines.size(), loading.indexed + count));
+        for (uint32_t id = loading.indexed; id < last; ++id) {
+            const Line& l = lines[id];
+            if (!l.is_entry() || l.section == kNoSection) continue;
+            __builtin_prefetch(&key_slots[slot_hash(key(l)) & mask]);
+            ids[n++] = id;
+            if (n == kGroup) {
+                flush();
+                mask = key_slots.size() - 1;
+            }
+        }
+        flush();
+        loading.indexed = last;
     }
 
     // Writes the next sections of the pending write, at least `budget` bytes
@@ -582,37 +673,33 @@ void IniFile::ensure_loaded() {
 }
 
 void IniFile::refresh_from_disk() {
-    abandon_pending_write();
-    // The old copy goes first, so the two are never in memory together.
-    impl_->clear();
-    FileStamp st = stamp_of(path_);
-    Buffer data;
-    if (st.exists) {
-        int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            struct stat s {};
-            if (::fstat(fd, &s) == 0) {
-                size_t size = static_cast<size_t>(s.st_size);
-                data.bytes = Block(size + 1);
-                size_t got = 0;
-                while (got < size) {
-                    ssize_t r = ::read(fd, data.data() + got, size - got);
-                    if (r < 0 && errno == EINTR) continue;
-                    if (r <= 0) break;
-                    got += static_cast<size_t>(r);
-                }
-                data.length = got;
-            }
-            ::close(fd);
-        }
+    begin_reload();
+    while (!load_step()) {
     }
-    impl_->parse(std::move(data));
-    impl_->stamp = st;
+}
+
+void IniFile::begin_reload() {
+    abandon_pending_write();
+    impl_->begin_load(path_);
     ++sections_generation_;
     ++load_generation_;
 }
 
+bool IniFile::load_step() {
+    if (!impl_->loading.active) return true;
+    if (!impl_->load_some()) return false;
+    ++sections_generation_;
+    ++load_generation_;
+    return true;
+}
+
+void IniFile::finish_loading() {
+    while (!load_step()) {
+    }
+}
+
 void IniFile::refresh() {
+    finish_loading();
     if (!impl_->loaded) {
         refresh_from_disk();
         return;
@@ -801,9 +888,9 @@ void IniFile::end_batch() {
         abandon_pending_write();
     }
     // After bulk work most lines live in the arena in the order they were
-    // added, not in file order, which makes every later write slow: read the
-    // file just written instead.
-    if (impl_->slots.size() > 8) refresh_from_disk();  // more than 8 MiB of new lines
+    // added, not in file order, which makes every later write slow: the file
+    // just written is read again, in steps (see load_step).
+    if (impl_->slots.size() > 8) begin_reload();  // more than 8 MiB of new lines
 }
 
 bool IniFile::clean() const {

@@ -117,7 +117,15 @@ class IniFile {
     // The file then holds every change made before the write began; changes
     // made meanwhile reach the file with the next checkpoint at the latest.
     void checkpoint_step(std::chrono::milliseconds every);
+    // Ends a batch; the outermost end writes what is pending. After bulk
+    // work (more than a few MiB of new lines) it also begins reading the
+    // file again, so that later writes are quick again: see load_step.
     void end_batch();
+    // Advances a reading of the file under way by a few MiB, so a caller
+    // can keep a window answering in between; true when none is left. Any
+    // Read*/Write* call or refresh() completes the reading first; until
+    // then the peek_* calls must not be used.
+    bool load_step();
     // True when the file holds every change made in memory.
     bool clean() const;
 
@@ -125,6 +133,8 @@ class IniFile {
     struct Impl;
     void ensure_loaded();
     void refresh_from_disk();
+    void begin_reload();
+    void finish_loading();
     void write_file();
     void begin_write();
     void finish_write();

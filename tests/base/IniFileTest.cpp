@@ -166,6 +166,45 @@ TEST(IniFileTest, CheckpointInStepsWritesTheSectionsAsTheyAreAndLaterChangesNext
     EXPECT_EQ(ini.ReadString("2_399", "K39999"), big);
 }
 
+TEST(IniFileTest, AfterALargeBatchTheFileIsReadAgainInStepsAndAnyReadCompletesIt) {
+    TempDir dir;
+    std::string path = dir.file("b.INI");
+    const std::string big(1000, 'x');
+    auto large_batch = [&](IniFile& ini, int round) {
+        ini.begin_batch();
+        for (int i = 0; i < 10000; ++i)
+            ini.WriteString("2_" + std::to_string(i / 100), "K" + std::to_string(i),
+                            big + std::to_string(round));
+        ini.end_batch();
+    };
+
+    IniFile ini(path);
+    ini.WriteString("1_0", "A", "A");
+    large_batch(ini, 1);
+    const std::string written = read_bytes(path);
+    int steps = 1;
+    while (!ini.load_step()) ++steps;
+    EXPECT_GT(steps, 2) << "read in several steps";
+    EXPECT_EQ(ini.ReadString("2_99", "K9999"), big + "1");
+    EXPECT_EQ(ini.peek_key_count("2_0"), 100u);
+
+    // A read in the middle of the steps completes the reading first.
+    large_batch(ini, 2);
+    EXPECT_FALSE(ini.load_step());
+    EXPECT_EQ(ini.ReadString("2_50", "K5000"), big + "2");
+    EXPECT_TRUE(ini.load_step());
+    // And so does a write; nothing is lost or doubled.
+    large_batch(ini, 3);
+    ini.WriteString("1_0", "B", "B");
+    IniFile fresh(path);
+    EXPECT_EQ(fresh.ReadString("1_0", "B"), "B");
+    EXPECT_EQ(fresh.ReadString("2_0", "K0"), big + "3");
+    std::vector<std::string> keys;
+    fresh.ReadSection("2_0", keys);
+    EXPECT_EQ(keys.size(), 100u);
+    EXPECT_EQ(read_bytes(path).size(), written.size() + std::string("B=B\r\n").size());
+}
+
 TEST(IniFileTest, WritingTheValueAKeyHasLeavesTheFileAlone) {
     TempDir dir;
     std::string path = dir.file("b.INI");
