@@ -6,7 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -19,7 +22,46 @@ size_t page_size() {
     static const size_t size = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     return size;
 }
+// The high bit of each byte of v that equals the byte in `of` (a byte
+// repeated eight times), and no other bit.
+inline uint64_t equal_bytes(uint64_t v, uint64_t of) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    uint64_t x = v ^ of;
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
 }  // namespace
+
+// Eight bytes at a time, so that a large add file is counted while it is
+// still in the cache from its reading.
+bool AddFileText::LineCounter::feed(const char* text, size_t from, size_t to) {
+    static_assert(std::endian::native == std::endian::little, "byte i is bits 8i..8i+7");
+    constexpr uint64_t kCR = 0x0D0D0D0D0D0D0D0DULL, kLF = 0x0A0A0A0A0A0A0A0AULL;
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    size_t i = from;
+    for (; i + 8 <= to; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, text + i, 8);
+        if (equal_bytes(v, 0) != 0) break;  // the bytes one by one, up to the zero
+        uint64_t cr = equal_bytes(v, kCR), lf = equal_bytes(v, kLF);
+        // An LF right after a CR ends no further line.
+        lf &= ~((cr << 8) | (cr_before ? 0x80 : 0));
+        // One per flagged byte; each byte of the sum is 0 or 1.
+        count += static_cast<size_t>((((cr | lf) >> 7) * kOnes) >> 56);
+        cr_before = (cr >> 63) != 0;
+    }
+    for (; i < to; ++i) {
+        const char c = text[i];
+        if (c == '\0') {
+            end = i;
+            return false;
+        }
+        if (c == '\r' || (c == '\n' && !cr_before)) ++count;
+        cr_before = c == '\r';
+    }
+    end = to;
+    return true;
+}
 
 // The text lives in its own anonymous mapping, so the pages of lines already
 // imported can be handed back while the import goes on.
@@ -28,6 +70,8 @@ void AddFileText::allocate(size_t capacity) {
     void* p = ::mmap(nullptr, pages * page_size(), PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) throw std::bad_alloc();
+    // Fewer, larger pages are filled faster; handing back part of one splits it.
+    ::madvise(p, pages * page_size(), MADV_HUGEPAGE);
     if (data_) {
         std::memcpy(p, data_, size_);
         ::munmap(data_, mapped_);
@@ -36,16 +80,10 @@ void AddFileText::allocate(size_t capacity) {
     mapped_ = pages * page_size();
 }
 
-void AddFileText::finish(size_t size) {
-    const char* zero = static_cast<const char*>(std::memchr(data_, '\0', size));
-    size_ = zero ? static_cast<size_t>(zero - data_) : size;
-    // Count the lines as next() will take them.
-    for (size_t i = 0; i < size_; ++i) {
-        if (data_[i] == '\r' || data_[i] == '\n') {
-            ++lines_;
-            if (data_[i] == '\r' && i + 1 < size_ && data_[i + 1] == '\n') ++i;
-        }
-    }
+void AddFileText::finish(const LineCounter& counter) {
+    size_ = counter.end;
+    lines_ = counter.count;
+    // A last line without a line break is a line too.
     if (size_ > 0 && data_[size_ - 1] != '\r' && data_[size_ - 1] != '\n') ++lines_;
 }
 
@@ -65,13 +103,16 @@ AddFileText::AddFileText(const std::string& path) {
     }
     try {
         allocate(static_cast<size_t>(st.st_size) + 1);
+        // Read a piece at a time and count its lines while it is in the cache.
+        constexpr size_t kPiece = size_t{1} << 20;
+        LineCounter counter;
         size_t got = 0;
         while (true) {
             if (got == mapped_) {
                 size_ = got;
                 allocate(mapped_ * 2);  // the file grew while it was read
             }
-            ssize_t r = ::read(fd, data_ + got, mapped_ - got);
+            ssize_t r = ::read(fd, data_ + got, std::min(kPiece, mapped_ - got));
             if (r < 0 && errno == EINTR) continue;
             if (r < 0) {
                 int err = errno;
@@ -80,9 +121,11 @@ AddFileText::AddFileText(const std::string& path) {
             }
             if (r == 0) break;
             got += static_cast<size_t>(r);
+            // A zero byte ends the text: what follows it is not needed.
+            if (!counter.feed(data_, got - static_cast<size_t>(r), got)) break;
         }
         ::close(fd);
-        finish(got);
+        finish(counter);
     } catch (...) {
         if (data_) ::munmap(data_, mapped_);
         data_ = nullptr;
@@ -94,7 +137,9 @@ AddFileText AddFileText::from_text(std::string_view text) {
     AddFileText t;
     t.allocate(text.size() + 1);
     std::memcpy(t.data_, text.data(), text.size());
-    t.finish(text.size());
+    LineCounter counter;
+    counter.feed(t.data_, 0, text.size());
+    t.finish(counter);
     return t;
 }
 

@@ -34,9 +34,19 @@ class AddFileText {
     void give_back_taken();
 
   private:
+    // Counts the lines of text that arrives in pieces, as next() takes them
+    // (CR, LF and CR LF each end one line), up to the first zero byte.
+    struct LineCounter {
+        size_t count = 0;
+        size_t end = 0;          // where the text fed so far ends
+        bool cr_before = false;  // the last byte fed is a CR
+        // Counts text[from, to); false when a zero byte ends the text there.
+        bool feed(const char* text, size_t from, size_t to);
+    };
+
     AddFileText() = default;
     void allocate(size_t capacity);
-    void finish(size_t size);
+    void finish(const LineCounter& counter);
 
     char* data_ = nullptr;
     size_t mapped_ = 0;

@@ -45,6 +45,17 @@ TEST(AddFileTest, LineRules) {
     }
 }
 
+TEST(AddFileTest, TheLineCountIsTheLinesTakenWhereverTheBreaksFall) {
+    // Line ends of every kind, shifted through every position of a word of
+    // eight bytes, so a CR LF also falls across two of them.
+    const std::string breaks = "a\r\nbc\rd\n\n\r\r\ne\r";
+    for (size_t shift = 0; shift < 24; ++shift) {
+        std::string text = std::string(shift, 'x') + breaks + breaks + std::string(shift % 5, 'y');
+        AddFileText t = AddFileText::from_text(text);
+        EXPECT_EQ(t.line_count(), lines_of(t).size()) << testing::PrintToString(text);
+    }
+}
+
 TEST(AddFileTest, ReadsTheWholeFileAndReportsWhatCannotBeRead) {
     TempDir dir;
     std::string text;
