@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <thread>
 #include <unordered_map>
 
 #include "base/KeyList.h"
@@ -203,6 +204,7 @@ struct PendingWrite {
     std::string tmp;
     size_t next_section = 0;
     bool preamble_done = false;
+    size_t written = 0;    // bytes in the temporary file
     uint64_t version = 0;  // the change count when the write began
 };
 
@@ -652,7 +654,13 @@ struct IniFile::Impl {
             copy_line(lines[sec.header]);
             for (uint32_t id : sec.lines) copy_line(lines[id]);
         }
-        return flush();
+        if (!flush()) return false;
+        // The disk starts on these bytes now, so the flush at the end of the
+        // write has less left to wait for.
+        ::sync_file_range(w.fd, static_cast<off_t>(w.written), static_cast<off_t>(bytes),
+                          SYNC_FILE_RANGE_WRITE);
+        w.written += bytes;
+        return true;
     }
 
     bool write_done() const {
@@ -941,6 +949,7 @@ void IniFile::begin_write() {
     if (::fchmod(w.fd, mode) != 0) fail_write();
     w.next_section = 0;
     w.preamble_done = false;
+    w.written = 0;
     w.version = m.version;
 }
 
@@ -950,10 +959,16 @@ void IniFile::finish_write() {
     bool ok = ::fdatasync(w.fd) == 0;
     if (::close(w.fd) != 0) ok = false;
     w.fd = -1;
+    // The file being replaced is held open, so the rename does not wait for
+    // its blocks to be freed; that happens when it is closed, on its own
+    // thread.
+    int old_fd = ok ? ::open(path_.c_str(), O_RDONLY | O_CLOEXEC) : -1;
     if (!ok || ::rename(w.tmp.c_str(), path_.c_str()) != 0) {
+        if (old_fd >= 0) ::close(old_fd);
         ::unlink(w.tmp.c_str());
         fail_write();
     }
+    if (old_fd >= 0) std::thread([old_fd] { ::close(old_fd); }).detach();
     m.stamp = stamp_of(path_);
     m.written_version = w.version;
     m.staging_block = Block();
