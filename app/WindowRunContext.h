@@ -13,12 +13,21 @@ class WindowRunContext : public RunContext {
   public:
     explicit WindowRunContext(TForm1& form) : form_(form) {}
 
-    void pump() override { ui::Application->ProcessMessages(); }
+    // A search pumps for every key it looks at. Only one call in kPumpEvery
+    // asks the application, the first of a run always: the calls between
+    // cost next to nothing, and a stop is still seen within microseconds.
+    void pump() override {
+        if (--until_pump_ > 0) return;
+        until_pump_ = kPumpEvery;
+        ui::Application->ProcessMessages();
+    }
     bool running() const override { return form_.state.running; }
     void progress(const std::string& text) override { form_.StatusBar1.Panels(1).setText(text); }
 
   protected:
+    static constexpr int kPumpEvery = 64;
     TForm1& form_;
+    int until_pump_ = 1;
 };
 
 }  // namespace litomer

@@ -787,6 +787,14 @@ std::string_view IniFile::peek_key_of(uint32_t line) const {
     return impl_->key(impl_->lines[line]);
 }
 
+void IniFile::peek_prefetch(uint32_t line, bool text) const {
+    const Line& l = impl_->lines[line];
+    if (text)
+        __builtin_prefetch(impl_->at(l.off));
+    else
+        __builtin_prefetch(&l);
+}
+
 bool IniFile::peek_entry_of(uint32_t line, std::string_view& value,
                             const std::string*& section) const {
     const Line& l = impl_->lines[line];

@@ -74,6 +74,9 @@ class IniFile {
     // The key on a line that peek_keys gave (valid while the file is not
     // read again).
     std::string_view peek_key_of(uint32_t line) const;
+    // Hints that such a line (its record; with text, its text too) will be
+    // read soon, so a scan can fetch it from memory ahead of its turn.
+    void peek_prefetch(uint32_t line, bool text) const;
 
     // As peek_keys, for the section at that place in the file's section list.
     void peek_keys_at(size_t section, KeyList& out) const;

@@ -6,6 +6,12 @@
 
 namespace litomer {
 
+namespace {
+// How many keys ahead of the scan a key is fetched from memory.
+constexpr long long kRecordAhead = 32;
+constexpr long long kTextAhead = 16;
+}  // namespace
+
 bool search_known_letters(WordBase& base, std::string_view letters, int n, int longest,
                           RunContext& ctx, std::vector<std::string>& results) {
     const LetterMultiset wanted(letters);
@@ -36,6 +42,12 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
                 if (guard.changed(a, 100 - q)) ctx.progress(fraction_progress(a, b, 100 - q));
             }
             const size_t i = static_cast<size_t>(idx);
+            // The keys a few turns ahead that may hold the letters are
+            // fetched from memory now: the record first, then its text.
+            if (idx >= kRecordAhead && wanted.may_be_in(keys.letters(i - kRecordAhead)))
+                keys.prefetch(i - kRecordAhead, false);
+            if (idx >= kTextAhead && wanted.may_be_in(keys.letters(i - kTextAhead)))
+                keys.prefetch(i - kTextAhead, true);
             if (wanted.may_be_in(keys.letters(i)) && wanted.contained_in_upper(keys[i]))
                 base.find_anagrams_at(keys, i, results);
         }
