@@ -103,9 +103,31 @@ struct SearchCase {
     double limit_ms = NAN;  // an absolute target instead of the ratio
     // Filled by the run.
     double ours_ms = NAN;
-    double display_ms = NAN;         // of ours_ms, putting the words in Memo5
-    std::vector<std::string> words;  // Memo5's lines, sorted
+    double display_ms = NAN;  // of ours_ms, putting the words in Memo5
+    // Memo5's lines, kept in a file until they are compared: held in memory,
+    // the bench's own copies would count in the program's peak memory.
+    std::string words_file;
+    size_t word_count = 0;
 };
+
+void save_lines(const std::string& path, const std::vector<std::string>& lines) {
+    std::ofstream out(path, std::ios::binary);
+    for (const std::string& line : lines) out << line << '\n';
+}
+
+std::vector<std::string> load_lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> load_sorted_lines(const std::string& path) {
+    std::vector<std::string> lines = load_lines(path);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
 
 class Bench {
   public:
@@ -354,16 +376,18 @@ void Bench::searches() {
             if (state_->running) fail(c.work + ": the run did not end");
         }
         c.ours_ms = median(times);
-        c.words = form_->Memo5.Lines();
+        c.word_count = form_->Memo5.Lines().size();
+        c.words_file = (dir_ / ("words" + std::to_string(&c - cases_.data()) + ".txt")).string();
+        save_lines(c.words_file, form_->Memo5.Lines());
 
         // The share of the result display: the same lines put into the memo
         // again and shown.
-        std::vector<std::string> copy = c.words;
+        form_->Memo5.Clear();
+        std::vector<std::string> copy = load_lines(c.words_file);
         const auto d0 = Clock::now();
         form_->Memo5.setLines(std::move(copy));
         QCoreApplication::processEvents();
         c.display_ms = ms_between(d0, Clock::now());
-        std::sort(c.words.begin(), c.words.end());
     }
 }
 
@@ -433,7 +457,7 @@ void Bench::peers() {
         row.peer = median(times);
         row.target = c.target;
         row.met = std::isnan(c.limit_ms) ? row.ours < row.peer : row.ours <= c.limit_ms;
-        row.note = std::to_string(c.words.size()) + " / " + std::to_string(raw);
+        row.note = std::to_string(c.word_count) + " / " + std::to_string(raw);
         if (raw != peer_words.size()) {
             row.note += " (" + std::to_string(peer_words.size()) + " case-blind)";
         }
@@ -441,7 +465,7 @@ void Bench::peers() {
         // list may lack: they are set aside before the words are compared.
         std::vector<std::string> ours;
         size_t seeds = 0;
-        for (const std::string& w : c.words) {
+        for (const std::string& w : load_sorted_lines(c.words_file)) {
             const bool seed = std::find(seeds_.begin(), seeds_.end(), w) != seeds_.end();
             if (seed && !std::binary_search(peer_words.begin(), peer_words.end(), w)) {
                 ++seeds;
