@@ -192,6 +192,10 @@ struct Section {
     // Still as read: its lines follow each other in the file buffer, each
     // ended by CR LF, so it is written back with one copy.
     bool pristine = false;
+    // Its line ids are those right after the header's, in order (true of
+    // every section of a file as read), so its keys are listed without
+    // reading the id list.
+    bool consecutive = true;
 };
 
 // A write of the file under way. It goes through the file in order, a few
@@ -446,7 +450,7 @@ struct IniFile::Impl {
         uint32_t header = add_line(header_off, header_len, kNoSection);
         lines[header].section = idx;
         bool first = section_index.emplace(name, idx).second;
-        sections.push_back(Section{std::move(name), header, {}, 0, first, false});
+        sections.push_back(Section{std::move(name), header, {}, 0, first, false, true});
         return idx;
     }
 
@@ -771,7 +775,20 @@ void IniFile::peek_keys_at(size_t section, KeyList& out) const {
         out.ini_ = this;
         out.generation_ = load_generation_;
     }
-    for (uint32_t id : impl_->sections[section].lines) {
+    const Section& sec = impl_->sections[section];
+    if (sec.consecutive && sec.entry_count == sec.lines.size()) {
+        // Every line is an entry, and the lines follow the header.
+        const size_t at = out.lines_.size(), n = sec.lines.size();
+        out.lines_.resize(at + n);
+        out.letters_.resize(at + n);
+        const Line* l = impl_->lines.data() + sec.header + 1;
+        for (size_t k = 0; k < n; ++k) {
+            out.lines_[at + k] = sec.header + 1 + static_cast<uint32_t>(k);
+            out.letters_[at + k] = l[k].letters;
+        }
+        return;
+    }
+    for (uint32_t id : sec.lines) {
         const Line& l = impl_->lines[id];
         if (!l.is_entry()) continue;
         out.lines_.push_back(id);
@@ -866,6 +883,8 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         auto& ids = m.sections[sec].lines;
         size_t at = ids.size();
         while (at > 0 && trim_blanks(m.text(m.lines[ids[at - 1]])).empty()) --at;
+        const uint32_t last = ids.empty() ? m.sections[sec].header : ids.back();
+        if (at != ids.size() || nid != last + 1) m.sections[sec].consecutive = false;
         ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at), nid);
         ++m.sections[sec].entry_count;
         m.index_key(nid);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "base/KeyList.h"
+#include "base/LetterKey.h"
 #include "tests/base/TempDir.h"
 #include "text/Text.h"
 
@@ -67,6 +68,38 @@ TEST(IniFileTest, LineEndsOfEveryKindAndNoExtraLastLine) {
     ini.peek_keys("1_0", keys);
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[1], "B");
+}
+
+TEST(IniFileTest, KeysAreListedInFileOrderHoweverTheirLinesWereAdded) {
+    TempDir dir;
+    std::string path = dir.file("b.INI");
+    write_bytes(path, "[1_0]\r\nA=1\r\nB=1\r\n[2_0]\r\nC=1\r\n");
+    IniFile ini(path);
+    ini.WriteString("1_0", "D", "1");  // its line is made after C's
+    ini.WriteString("2_0", "E", "1");
+    ini.WriteString("3_0", "F", "1");  // a new section and its keys
+    ini.WriteString("3_0", "G", "1");
+    ini.WriteString("1_0", "H", "1");
+    const std::vector<std::string> expected[] = {{"A", "B", "D", "H"}, {"C", "E"}, {"F", "G"}};
+    auto check = [&](IniFile& ini, const char* when) {
+        ini.refresh();
+        KeyList keys;
+        for (size_t s = 0; s < 3; ++s) {
+            keys.clear();
+            ini.peek_keys_at(s, keys);
+            std::vector<std::string> got;
+            for (size_t i = 0; i < keys.size(); ++i) {
+                got.emplace_back(keys[i]);
+                EXPECT_EQ(keys.letters(i), letter_mask(keys[i])) << when;
+            }
+            EXPECT_EQ(got, expected[s]) << when << ", section " << s;
+        }
+    };
+    check(ini, "as written");
+    ini.WriteString("1_0", "A", "1|2");  // a new value on the same line
+    check(ini, "after a change of value");
+    IniFile fresh(path);
+    check(fresh, "as read");
 }
 
 TEST(IniFileTest, ReReadsTheFileWhenItChangesOnDisk) {
