@@ -106,7 +106,6 @@ struct Line {
     uint32_t size_and_kind;  // length, kEntry for a key=value line, kShared
     uint32_t eq;             // position of the first '=' of an entry line
     uint32_t section;        // owning section, kNoSection before the first header
-    uint32_t letters;        // letter_mask of an entry's key
 
     uint32_t len() const { return size_and_kind & ~(kEntry | kShared); }
     bool is_entry() const { return (size_and_kind & kEntry) != 0; }
@@ -259,6 +258,9 @@ struct IniFile::Impl {
     size_t arena_used = 0, arena_size = 0;  // in the last arena chunk
     uint32_t arena_base = 0;                // offset of the last chunk's start
     std::vector<Line> lines;
+    // letter_mask of each entry line's key (0 for other lines), apart from
+    // the lines so that a scan of the masks reads only them.
+    std::vector<uint32_t> letters;
     std::vector<uint32_t> preamble;  // line ids before the first section
     std::vector<Section> sections;
     std::unordered_map<std::string, uint32_t, NameHash, NameEq> section_index;
@@ -284,6 +286,7 @@ struct IniFile::Impl {
         arena_used = arena_size = 0;
         arena_base = 0;
         lines.clear();
+        letters.clear();
         preamble.clear();
         sections.clear();
         section_index.clear();
@@ -402,6 +405,7 @@ struct IniFile::Impl {
         // Bucket sections take 100 keys each: room for their headers too.
         lines.reserve(lines.size() + n + n / 64 + 16);
         prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
+        letters.reserve(lines.capacity());
         size_t want = slots_for(key_count + n);
         if (want > key_slots.size()) resize_keys(want);
     }
@@ -427,7 +431,8 @@ struct IniFile::Impl {
     }
 
     uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
-        Line l{off, len, 0, section, 0};
+        Line l{off, len, 0, section};
+        uint32_t mask = 0;
         if (section != kNoSection) {
             std::string_view t(at(off), len);
             size_t first = 0;
@@ -437,11 +442,12 @@ struct IniFile::Impl {
                 if (eq != std::string_view::npos) {
                     l.size_and_kind |= Line::kEntry;
                     l.eq = static_cast<uint32_t>(eq);
-                    l.letters = letter_mask(trim_blanks(t.substr(0, eq)));
+                    mask = letter_mask(trim_blanks(t.substr(0, eq)));
                 }
             }
         }
         lines.push_back(l);
+        letters.push_back(mask);
         return static_cast<uint32_t>(lines.size() - 1);
     }
 
@@ -529,6 +535,7 @@ struct IniFile::Impl {
         buffer_span = static_cast<uint32_t>(buffer.size() + 1);
         lines.reserve(ld.line_estimate + 16);
         prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
+        letters.reserve(ld.line_estimate + 16);
         key_slots.clear();
         key_slots.shrink_to_fit();
         size_t slots = slots_for(ld.line_estimate);
@@ -781,18 +788,16 @@ void IniFile::peek_keys_at(size_t section, KeyList& out) const {
         const size_t at = out.lines_.size(), n = sec.lines.size();
         out.lines_.resize(at + n);
         out.letters_.resize(at + n);
-        const Line* l = impl_->lines.data() + sec.header + 1;
-        for (size_t k = 0; k < n; ++k) {
-            out.lines_[at + k] = sec.header + 1 + static_cast<uint32_t>(k);
-            out.letters_[at + k] = l[k].letters;
-        }
+        const uint32_t first = sec.header + 1;
+        std::memcpy(out.letters_.data() + at, impl_->letters.data() + first, n * sizeof(uint32_t));
+        for (size_t k = 0; k < n; ++k) out.lines_[at + k] = first + static_cast<uint32_t>(k);
         return;
     }
     for (uint32_t id : sec.lines) {
         const Line& l = impl_->lines[id];
         if (!l.is_entry()) continue;
         out.lines_.push_back(id);
-        out.letters_.push_back(l.letters);
+        out.letters_.push_back(impl_->letters[id]);
     }
 }
 
@@ -877,7 +882,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         uint32_t nid = m.add_line(off, static_cast<uint32_t>(text.size()), sec);
         m.lines[nid].size_and_kind |= Line::kEntry;
         m.lines[nid].eq = static_cast<uint32_t>(key.size());
-        m.lines[nid].letters = letter_mask(trim_blanks(key));
+        m.letters[nid] = letter_mask(trim_blanks(key));
         // Behind the last non-blank line of the section, so trailing blank
         // lines a person left stay between sections.
         auto& ids = m.sections[sec].lines;
