@@ -60,7 +60,11 @@ void TForm1::Button6Click() {
         }
         // The last words reach the file while the window still answers.
         if (state.running) {
-            const auto pump = [] { ui::Application->ProcessMessages(); };
+            // Once a stop has ended the run, the rest is done without
+            // pumping: no other run may begin in the middle of it.
+            const auto pump = [this] {
+                if (state.running) ui::Application->ProcessMessages();
+            };
             batch.flush_in_steps(pump);
             batch.close_in_steps(pump);
         } else {
