@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -1000,7 +1001,13 @@ void IniFile::finish_write() {
         ::unlink(w.tmp.c_str());
         fail_write();
     }
-    if (old_fd >= 0) std::thread([old_fd] { ::close(old_fd); }).detach();
+    if (old_fd >= 0) {
+        try {
+            std::thread([old_fd] { ::close(old_fd); }).detach();
+        } catch (const std::system_error&) {
+            ::close(old_fd);  // no thread to be had: the window waits instead
+        }
+    }
     m.stamp = stamp_of(path_);
     m.written_version = w.version;
     m.staging_block = Block();
