@@ -694,8 +694,7 @@ void IniFile::ensure_loaded() {
 
 void IniFile::refresh_from_disk() {
     begin_reload();
-    while (!load_step()) {
-    }
+    finish_loading();
 }
 
 void IniFile::begin_reload() {
