@@ -74,7 +74,7 @@ TEST_F(AddHandlersTest, WordsTheBaseCannotHoldAreRefused) {
     f().Button1.Click();
     EXPECT_EQ(f().Label10.Caption(), "добавил(2) есть уже(3)"_w);
     const std::string after = read_file(base_path());
-    EXPECT_NE(after.find("КИТ=КИТ"_w), std::string::npos);
+    EXPECT_NE(after.find("ИКТ=КИТ"_w), std::string::npos);
     EXPECT_EQ(after.find("CAF"), std::string::npos);
     EXPECT_EQ(after.find("[["), std::string::npos);
 }

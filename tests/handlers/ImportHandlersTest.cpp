@@ -134,7 +134,7 @@ TEST_F(ImportHandlersTest, LinesTheBaseCannotHoldCountAsNotAdded) {
     ASSERT_GE(texts.size(), 2u);
     EXPECT_EQ(texts[texts.size() - 2], "Из: 6 Залил: 2 Есть: 4"_w);
     const std::string base = read_file(base_path());
-    EXPECT_NE(base.find("СОМ=СОМ"_w), std::string::npos);
+    EXPECT_NE(base.find("МОС=СОМ"_w), std::string::npos);
     EXPECT_EQ(base.find("[["), std::string::npos);
     EXPECT_EQ(boxes().messages, Texts{kDone});
 }
