@@ -174,7 +174,8 @@ class Bench {
     // The words the first start adds, lower-case.
     const std::vector<std::string> seeds_ = {"тровил"_w, "пример"_w, "кузмент"_w, "программист"_w};
     size_t import_row_ = 0, pause_row_ = 0;
-    std::string imported_base_;  // the base file right after the import
+    // The base file right after the import.
+    fs::path imported_copy() const { return dir_ / "imported.INI"; }
 };
 
 void Bench::click(TButton& button) {
@@ -246,8 +247,8 @@ void Bench::import_list() {
     import.note = "base file " + std::to_string(fs::file_size(base_path()) / 1024) + " KiB";
     import_row_ = rows_.size();
     rows_.push_back(import);
-    std::ifstream imported(base_path(), std::ios::binary);
-    imported_base_.assign(std::istreambuf_iterator<char>(imported), {});
+    // Kept on disk, not in memory: the peak memory is measured later.
+    fs::copy_file(base_path(), imported_copy());
 
     Row pause{"import: longest pause of the window"};
     pause.ours = longest_pause;
@@ -293,9 +294,10 @@ void Bench::import_utf8_list() {
         row.ours = ms_between(t0, t1);
         row.target = "<= 10 s";
         row.met = row.ours <= 10000;
-        std::ifstream in(base, std::ios::binary);
+        std::ifstream in(base, std::ios::binary), before(imported_copy(), std::ios::binary);
         const std::string bytes(std::istreambuf_iterator<char>(in), {});
-        if (bytes == imported_base_) {
+        const std::string expected(std::istreambuf_iterator<char>(before), {});
+        if (bytes == expected) {
             row.note = "the same base file as the Windows-1251 list";
         } else {
             row.note = "a base file unlike the Windows-1251 list's: WRONG";
