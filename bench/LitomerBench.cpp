@@ -143,6 +143,7 @@ class Bench {
     void memory();
     void peers();
     void check_base();
+    void import_utf8_list();
     void print_table() const;
 
     std::string base_path() const { return (dir_ / "litomer.INI").string(); }
@@ -173,6 +174,8 @@ class Bench {
     // The words the first start adds, lower-case.
     const std::vector<std::string> seeds_ = {"тровил"_w, "пример"_w, "кузмент"_w, "программист"_w};
     size_t import_row_ = 0, pause_row_ = 0;
+    // The base file right after the import.
+    fs::path imported_copy() const { return dir_ / "imported.INI"; }
 };
 
 void Bench::click(TButton& button) {
@@ -244,6 +247,8 @@ void Bench::import_list() {
     import.note = "base file " + std::to_string(fs::file_size(base_path()) / 1024) + " KiB";
     import_row_ = rows_.size();
     rows_.push_back(import);
+    // Kept on disk, not in memory: the peak memory is measured later.
+    fs::copy_file(base_path(), imported_copy());
 
     Row pause{"import: longest pause of the window"};
     pause.ours = longest_pause;
@@ -253,6 +258,56 @@ void Bench::import_list() {
                  std::to_string(static_cast<long>(longest_at)) + " ms after the click";
     pause_row_ = rows_.size();
     rows_.push_back(pause);
+}
+
+// The same list converted to UTF-8, imported by a first start in a folder of
+// its own: it must leave the very base file the Windows-1251 list left.
+void Bench::import_utf8_list() {
+    std::string utf8;
+    {
+        std::ifstream in(list_, std::ios::binary);
+        const std::string cp1251(std::istreambuf_iterator<char>(in), {});
+        utf8 = cp1251_to_utf8(cp1251);
+    }
+    char templ[] = "/tmp/litomer_bench_utf8.XXXXXX";
+    if (!::mkdtemp(templ)) throw std::runtime_error("cannot make a temporary folder");
+    const fs::path dir = templ;
+    std::ofstream(dir / "add.ini", std::ios::binary) << utf8;
+    utf8.clear();
+    utf8.shrink_to_fit();
+    const fs::path home = fs::current_path();
+    fs::current_path(dir);
+    const std::string base = (dir / "litomer.INI").string();
+    {
+        AppState state(base);
+        TForm1 form(state);
+        form.Show();
+        QCoreApplication::processEvents();
+        const size_t messages = boxes_.messages.size();
+        const auto t0 = Clock::now();
+        click(form.Button6);
+        const auto t1 = Clock::now();
+        if (boxes_.messages.size() != messages + 1)
+            fail("the UTF-8 import did not end with its message");
+
+        Row row{"import of the list converted to UTF-8"};
+        row.ours = ms_between(t0, t1);
+        row.target = "<= 10 s";
+        row.met = row.ours <= 10000;
+        std::ifstream in(base, std::ios::binary), before(imported_copy(), std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        const std::string expected(std::istreambuf_iterator<char>(before), {});
+        if (bytes == expected) {
+            row.note = "the same base file as the Windows-1251 list";
+        } else {
+            row.note = "a base file unlike the Windows-1251 list's: WRONG";
+            row.met = false;
+            fail("the UTF-8 import left another base file");
+        }
+        rows_.insert(rows_.begin() + static_cast<long>(pause_row_) + 1, row);
+    }
+    fs::current_path(home);
+    fs::remove_all(dir);
 }
 
 // Closes the window and starts the program again on the imported base.
@@ -501,7 +556,7 @@ void Bench::check_base() {
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             const std::string w = AnsiUpperCase(Trim(line));
-            if (!w.empty() && w.find_first_of("|=") == std::string::npos) expected.insert(w);
+            if (WordBase::can_store(line)) expected.insert(w);
         }
     }
     for (const char* seed : {"ТРОВИЛ", "ПРИМЕР", "КУЗМЕНТ", "ПРОГРАММИСТ", "БЕНЧМАРКСЛОВЕЧКО"}) {
@@ -591,6 +646,7 @@ int Bench::run() {
         state_.reset();
         peers();
         check_base();
+        import_utf8_list();
     } catch (const Exception& e) {
         fail("error: " + cp1251_to_utf8(e.message()));
     } catch (const std::exception& e) {
