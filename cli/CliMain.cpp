@@ -19,9 +19,16 @@ namespace litomer::cli {
 namespace {
 
 void write_words(const std::vector<std::string>& words, std::ostream& out) {
+    std::string text;
     for (const std::string& w : words) {
-        out << to_utf8(w) << '\n';
+        append_utf8(w, text);
+        text += '\n';
+        if (text.size() >= (1u << 16)) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
     }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 // Runs one search and writes its words; the exit status.

@@ -4,9 +4,9 @@
 
 namespace litomer::cli {
 
-namespace {
-
 volatile std::sig_atomic_t g_stop = 0;
+
+namespace {
 
 extern "C" void on_interrupt(int) {
     g_stop = 1;
@@ -25,10 +25,6 @@ void request_stop() {
 
 void clear_stop() {
     g_stop = 0;
-}
-
-bool stop_requested() {
-    return g_stop != 0;
 }
 
 }  // namespace litomer::cli

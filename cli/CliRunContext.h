@@ -2,6 +2,8 @@
 // cleared by Ctrl-C.
 #pragma once
 
+#include <csignal>
+
 #include "search/RunContext.h"
 
 namespace litomer::cli {
@@ -13,7 +15,10 @@ void install_interrupt_handler();
 void request_stop();
 void clear_stop();
 // Whether Ctrl-C (or request_stop) cleared the flag.
-bool stop_requested();
+extern volatile std::sig_atomic_t g_stop;
+inline bool stop_requested() {
+    return g_stop != 0;
+}
 
 class CliRunContext : public RunContext {
   public:

@@ -16,5 +16,8 @@ bool from_utf8(std::string_view utf8, std::string& out);
 std::string from_utf8_or_fail(std::string_view utf8, std::string_view what);
 
 std::string to_utf8(std::string_view cp1251);
+// Appends the UTF-8 of cp1251 to out (a table of the one conversion, so that
+// a hundred thousand words cost no allocation each).
+void append_utf8(std::string_view cp1251, std::string& out);
 
 }  // namespace litomer::cli
