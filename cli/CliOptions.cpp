@@ -115,6 +115,8 @@ CliOptions parse_options(const std::vector<std::string>& args) {
     }
     if (o.help) return o;
     if (o.command.empty()) {
+        // --yo may stand for every search of a batch.
+        if (o.batch && given.size() == 1 && given.front() == "--yo") return o;
         if (!given.empty()) throw CliError("option " + given.front() + " needs a command");
         if (!o.operands.empty()) throw CliError("unknown command \"" + o.operands.front() + "\"");
         return o;

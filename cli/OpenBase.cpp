@@ -11,9 +11,12 @@
 namespace litomer::cli {
 
 namespace {
+// False when nothing is there; CliError when something other than a file is.
 bool file_exists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) throw CliError("the word base " + path + " is a folder, not a file");
+    return true;
 }
 }  // namespace
 
