@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "app/TForm1.h"
-#include "base/WriteBatch.h"
 #include "base/AddFile.h"
+#include "base/WriteBatch.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
 
