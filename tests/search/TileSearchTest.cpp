@@ -34,15 +34,24 @@ TEST(TileRackTest, WhichKeysFit) {
         bool yo;
         bool fits;
     } cases[] = {
-        {"кот", "КОТ", false, true},     {"кот", "ток", false, true},  // any case, any order
-        {"кот", "КОТТ", false, false},                                 // each tile once
-        {"кот?", "КОТТ", false, true},  // a blank for a letter already given
-        {"кот?", "КРОТ", false, true},   {"кот?", "КРОТЫ", false, false},  // one blank, two missing
-        {"кот??", "КРОТЫ", false, true}, {"ко?", "К-О", false, false},     // letters only
-        {"ко-", "К-О", false, true},     {"елка", "ЁЛКА", false, false},   // ё on its own
-        {"елка", "ЁЛКА", true, true},    {"ёлка", "ЕЛКА", true, true},     // both ways
-        {"ёлка", "ЕЛКА", false, false},  {"?", "Ё", false, true},
-        {"", "", false, true},           {"кот", "КО", false, true},  // not every tile need be used
+        // clang-format off
+        {"кот",   "КОТ",   false, true},
+        {"кот",   "ток",   false, true},   // any case, any order
+        {"кот",   "КОТТ",  false, false},  // each tile once
+        {"кот?",  "КОТТ",  false, true},   // a blank for a letter already given
+        {"кот?",  "КРОТ",  false, true},
+        {"кот?",  "КРОТЫ", false, false},  // one blank, two letters missing
+        {"кот??", "КРОТЫ", false, true},
+        {"ко?",   "К-О",   false, false},  // a blank takes letters only
+        {"ко-",   "К-О",   false, true},
+        {"елка",  "ЁЛКА",  false, false},  // ё is a letter of its own
+        {"елка",  "ЁЛКА",  true,  true},
+        {"ёлка",  "ЕЛКА",  true,  true},   // both ways
+        {"ёлка",  "ЕЛКА",  false, false},
+        {"?",     "Ё",     false, true},
+        {"",      "",      false, true},
+        {"кот",   "КО",    false, true},   // not every tile need be used
+        // clang-format on
     };
     for (const Case& c : cases) {
         const TileRack r = rack(c.rack, c.yo);
