@@ -73,6 +73,25 @@ TEST_F(WorkedExample, EachCommand) {
     }
 }
 
+// Catches a search cut short by Ctrl-C that prints a partial answer as if it
+// were whole, or ends with a status a script would take for "found".
+TEST_F(WorkedExample, CtrlCEndsASearchWithoutWords) {
+    for (const Args& args : {Args{"letters", "т"}, Args{"from", "тело"}, Args{"mask", "*т*"},
+                             Args{"query", "--length", "4"}}) {
+        Args with_base = args;
+        with_base.insert(with_base.end(), {"--base", path});
+        std::istringstream in;
+        std::ostringstream out, err;
+        cli::request_stop();  // as Ctrl-C does before the run
+        const int status =
+            cli::run_cli(with_base, "/nonexistent/litomer-cli", {in, out, err, false});
+        cli::clear_stop();
+        EXPECT_EQ(status, 130) << args[0];
+        EXPECT_EQ(out.str(), "") << args[0];
+        EXPECT_EQ(err.str(), "litomer-cli: stopped\n") << args[0];
+    }
+}
+
 // Catches a stats line that miscounts the words or the keys.
 TEST_F(WorkedExample, Stats) {
     const CliRun r = run({"stats"});
