@@ -135,7 +135,7 @@ long long write_stats(OpenBase& base, std::ostream& out) {
         out << "longest word: " << to_utf8(longest_word) << " (" << longest_word.size()
             << " letters)\n";
     for (const auto& [length, count] : by_length)
-        out << "length " << length << ": " << count << " words\n";
+        out << "length " << length << ": " << count << (count == 1 ? " word\n" : " words\n");
     return words;
 }
 

@@ -31,10 +31,12 @@ void write_words(const std::vector<std::string>& words, std::ostream& out) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-// Runs one search and writes its words; the exit status.
-int search(const CliOptions& options, OpenBase& base, CliStreams& io) {
+// Runs one search and writes its words; the exit status. words is working
+// room, kept from search to search in a batch.
+int search(const CliOptions& options, OpenBase& base, CliStreams& io,
+           std::vector<std::string>& words) {
     CliRunContext ctx;
-    std::vector<std::string> words;
+    words.clear();
     if (!run_search(options, base, ctx, words)) {
         io.err << "litomer-cli: stopped\n";
         return kExitInterrupted;
@@ -49,6 +51,7 @@ int batch(const CliOptions& global, OpenBase& base, CliStreams& io) {
     std::string line;
     long long number = 0;
     bool found = false, failed = false;
+    std::vector<std::string> room;
     while (std::getline(io.in, line)) {
         ++number;
         const std::vector<std::string> words = split_words(line);
@@ -60,7 +63,7 @@ int batch(const CliOptions& global, OpenBase& base, CliStreams& io) {
             if (!is_search_command(o.command))
                 throw CliError("a batch line is a search (anagram, letters, mask, query, from)");
             o.yo = o.yo || global.yo;
-            const int status = search(o, base, io);
+            const int status = search(o, base, io, room);
             if (status == kExitInterrupted) return status;
             found = found || status == kExitFound;
         } catch (const CliError& e) {
@@ -90,7 +93,10 @@ int run(const CliOptions& o, const std::string& exe_path, CliStreams& io) {
         return batch(o, base, io);
     }
     if (o.command.empty()) throw CliError("no command given (see litomer-cli --help)");
-    if (is_search_command(o.command)) return search(o, base, io);
+    if (is_search_command(o.command)) {
+        std::vector<std::string> words;
+        return search(o, base, io, words);
+    }
     if (o.command == "stats") return write_stats(base, io.out) > 0 ? kExitFound : kExitNothing;
     if (o.command == "add") {
         const AddReport r = add_words(base, o.operands, io.err);

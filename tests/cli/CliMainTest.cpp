@@ -99,7 +99,7 @@ TEST_F(WorkedExample, Stats) {
     EXPECT_EQ(
         lines_of(r.out),
         (Words{"words: 6", "keys: 5", "longest word: программист (11 letters)", "length 4: 2 words",
-               "length 6: 2 words", "length 7: 1 words", "length 11: 1 words"}));
+               "length 6: 2 words", "length 7: 1 word", "length 11: 1 word"}));
 }
 
 // Catches an error that crashes, writes words, or gives a status other than 2,
