@@ -2,8 +2,8 @@
 #include <chrono>
 
 #include "app/TForm1.h"
-#include "app/WriteBatch.h"
 #include "base/AddFile.h"
+#include "base/WriteBatch.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
 
