@@ -36,7 +36,6 @@ void TForm1::Button28Click() {
     if (plan.error != 0) {
         StatusBar1.Panels(2).setText(error_text(plan.error));
     } else {
-        if (switches.position || switches.count) state.search_letters = plan.required_letters;
         WindowRunContext ctx(*this);
         run_query(state.base, plan, ctx, state.results);
     }

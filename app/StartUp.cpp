@@ -42,7 +42,6 @@ void TForm1::FormCreate() {
         }
     }
 
-    state.base_size = static_cast<int>(size);
     StatusBar1.Panels(0).setText("База: "_w + IntToStr(size));
     update_ml();
 }

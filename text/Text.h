@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/Cp1251Literal.h"
+
 namespace litomer {
 
 // Base of the errors the program shows in its standard error box. The message
@@ -89,12 +91,5 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext);
 // Windows-1251 lacks becomes '?'; malformed UTF-8 bytes become '?' as well.
 std::string cp1251_to_utf8(std::string_view s);
 std::string utf8_to_cp1251(std::string_view s);
-
-namespace literals {
-// "пример"_w: a UTF-8 source literal as Windows-1251 text.
-inline std::string operator""_w(const char* s, std::size_t n) {
-    return utf8_to_cp1251(std::string_view(s, n));
-}
-}  // namespace literals
 
 }  // namespace litomer

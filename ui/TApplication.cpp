@@ -1,9 +1,5 @@
 #include "ui/TApplication.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
-
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -56,28 +52,8 @@ void TApplication::setTitle(std::string title) {
     QGuiApplication::setApplicationDisplayName(to_qstring(title_));
 }
 
-namespace {
-#if defined(__x86_64__) || defined(__i386__)
-uint64_t cycle_count() {
-    return __rdtsc();
-}
-#else
-// Without a cycle counter every call reads the clock.
-uint64_t cycle_count() {
-    static uint64_t n = 0;
-    return n += TApplication::kTicksBetweenClockReads;
-}
-#endif
-}  // namespace
-
 void TApplication::ProcessMessages() {
-    // A search calls this for every key, and reading the clock costs more
-    // than testing a key on some machines: the processor's cycle counter says
-    // first whether a clock read is worth it.
-    const uint64_t ticks = cycle_count();
-    if (!force_pump_ && ticks - last_ticks_ < kTicksBetweenClockReads) return;
-    last_ticks_ = ticks;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = clock_();
     if (!force_pump_ && now - last_pump_ < kPumpInterval) return;
     force_pump_ = false;
     last_pump_ = now;

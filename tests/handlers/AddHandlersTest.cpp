@@ -27,7 +27,7 @@ TEST_F(AddHandlersTest, WordFieldOutcomes) {
         f().Button3.Click();
         EXPECT_TRUE(f().Label4.Visible());
         EXPECT_EQ(f().Label4.Caption(), utf8_to_cp1251(c.indicator)) << c.typed;
-        EXPECT_EQ(panel(2), c.error ? "Ошибка(4)"_w : "-") << c.typed;
+        EXPECT_EQ(panel(2), c.error ? "Ошибка(4)"_w : "-"_w) << c.typed;
         EXPECT_EQ(f().Edit1.Text(), utf8_to_cp1251(c.typed)) << "kept without auto-clear";
     }
     const std::string base = read_file(base_path());

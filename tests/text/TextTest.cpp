@@ -78,3 +78,19 @@ TEST(TextTest, UnicodeConversionRoundTripsEveryByteAndMarksTheRest) {
     EXPECT_EQ(utf8_to_cp1251("日本"), "??");
     EXPECT_EQ(utf8_to_cp1251("a\xC3"), "a?");
 }
+
+// Catches a literal that is converted while the program runs, or that gives
+// other bytes than the run-time conversion (a letter mapped wrongly).
+TEST(TextTest, TheLiteralIsWindows1251TextMadeWhileCompiling) {
+    static_assert("Ая"_w.view() == "\xC0\xFF");
+    static_assert("Ёё№ «—»"_w.view() == "\xA8\xB8\xB9 \xAB\x97\xBB");
+    constexpr std::string_view letters =
+        "абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"_w;
+    static_assert(letters.size() == 66);
+    EXPECT_EQ(letters,
+              utf8_to_cp1251("абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"));
+    // Joined with strings it gives a string.
+    const std::string joined = "Из: "_w + std::string("7") + " Залил: "_w;
+    EXPECT_EQ(joined, utf8_to_cp1251("Из: 7 Залил: "));
+    EXPECT_TRUE(joined.starts_with("Из"_w));
+}
