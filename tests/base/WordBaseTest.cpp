@@ -63,6 +63,8 @@ class WordBaseTest : public ::testing::Test {
 
 }  // namespace
 
+// Catches any byte of the base file that differs from the golden file after the
+// seeds and two adds.
 TEST_F(WordBaseTest, WorkedExampleFileByteForByte) {
     write_about(ini);
     add_seeds(base);
@@ -72,6 +74,8 @@ TEST_F(WordBaseTest, WorkedExampleFileByteForByte) {
     EXPECT_EQ(base.longest_length(), 11);
 }
 
+// Catches a present word added again (case, blanks, every word of the value
+// compared), and anagrams not joined in one entry.
 TEST_F(WordBaseTest, AddingToTheWorkedExample) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini"));
     std::string before = read_bytes(path);
@@ -85,6 +89,8 @@ TEST_F(WordBaseTest, AddingToTheWorkedExample) {
     EXPECT_EQ(read_bytes(path), before + "[3_0]\r\nКОТ=КОТ|ТОК|КТО\r\n"_w);
 }
 
+// Catches a blank word or one with "|" or "=" that is stored, or a refusal that
+// writes the file.
 TEST_F(WordBaseTest, NoWordsAreRefusedAndWriteNothing) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini"));
     std::string before = read_bytes(path);
@@ -93,6 +99,7 @@ TEST_F(WordBaseTest, NoWordsAreRefusedAndWriteNothing) {
     EXPECT_EQ(read_bytes(path), before);
 }
 
+// Catches inner blanks or hyphens dropped from a word or its key.
 TEST_F(WordBaseTest, InnerBlanksAndHyphensStayInWordAndKey) {
     EXPECT_TRUE(base.add_word(" кто-то "_w));
     EXPECT_TRUE(base.add_word("а б"_w));
@@ -100,6 +107,8 @@ TEST_F(WordBaseTest, InnerBlanksAndHyphensStayInWordAndKey) {
     EXPECT_EQ(ini.ReadString("3_0", "АБ "_w), "А Б"_w);
 }
 
+// Catches a bucket that takes a 101st key, a new bucket put elsewhere than at
+// the end, and an anagram of a full bucket's key sent to a new bucket.
 TEST_F(WordBaseTest, BucketsHoldAHundredKeysAndNewOnesOpenAtTheEnd) {
     base.ini().begin_batch();
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(base.add_word(six_letter_word(i)));
@@ -124,6 +133,7 @@ TEST_F(WordBaseTest, BucketsHoldAHundredKeysAndNewOnesOpenAtTheEnd) {
     EXPECT_EQ(keys.size(), 100u);
 }
 
+// Catches a new key that skips a bucket with room, or opens a bucket too early.
 TEST_F(WordBaseTest, NewKeyGoesToTheFirstBucketWithRoom) {
     // 6_0 full, 6_1 with room: a new key joins 6_1; both full: 6_2 opens.
     std::string text = "[6_0]\r\n";
@@ -140,6 +150,8 @@ TEST_F(WordBaseTest, NewKeyGoesToTheFirstBucketWithRoom) {
     EXPECT_EQ(ini.ReadString("6_2", six_letter_word(700)), six_letter_word(700));
 }
 
+// Catches a longer word that leaves the longest length (and the range maxima)
+// behind.
 TEST_F(WordBaseTest, LongerWordRaisesTheLongestLength) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini"));
     base.set_longest_length(11);
@@ -151,6 +163,8 @@ TEST_F(WordBaseTest, LongerWordRaisesTheLongestLength) {
     EXPECT_EQ(base.largest_length_prefix(), 15);
 }
 
+// Catches anagrams found in another order than stored, not lower-cased, or found
+// for a word of other letters.
 TEST_F(WordBaseTest, FindAnagramsListsStoredWordsLowerCaseInStoredOrder) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini"));
     std::vector<std::string> results;
@@ -163,6 +177,8 @@ TEST_F(WordBaseTest, FindAnagramsListsStoredWordsLowerCaseInStoredOrder) {
     EXPECT_EQ(results, (std::vector<std::string>{"лето"_w, "тело"_w, "пример"_w, "пример"_w}));
 }
 
+// Catches a section name with no number that is skipped silently by an add or a
+// lookup instead of raising, or an add that writes before the error.
 TEST_F(WordBaseTest, SectionNameWithoutNumericPrefixFailsAddsAndLookups) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini") + "[abc]\r\n[12_0]\r\n");
     EXPECT_EQ(base.largest_length_prefix(), 12) << "start-up skips the bad name";
@@ -191,6 +207,8 @@ TEST_F(WordBaseTest, SectionNameWithoutNumericPrefixFailsAddsAndLookups) {
     }
 }
 
+// Catches a gathered key list that gives other words than a lookup, or stale
+// keys after the file was replaced.
 TEST_F(WordBaseTest, KeyListGivesTheWordsALookupWouldGive) {
     // 3_2 repeats a key of 3_0 by hand and 3_3 holds a key of the wrong length:
     // the words are those a lookup of the key finds.

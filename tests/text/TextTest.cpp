@@ -7,6 +7,8 @@
 using namespace litomer;
 using namespace litomer::literals;
 
+// Catches a letter pair of the code page that does not map in both directions,
+// or a non-letter that changes.
 TEST(TextTest, CaseMappingCoversEveryLetterPairOfTheCodePage) {
     // Each pair: capital, small (UTF-8 source text).
     const char* pairs[][2] = {{"A", "a"}, {"Z", "z"}, {"А", "а"}, {"Я", "я"}, {"Ё", "ё"},
@@ -25,6 +27,7 @@ TEST(TextTest, CaseMappingCoversEveryLetterPairOfTheCodePage) {
     EXPECT_EQ(AnsiLowerCase("ПРОГРАММИСТ"_w), "программист"_w);
 }
 
+// Catches a trim that keeps control bytes at the ends or eats inner blanks.
 TEST(TextTest, TrimRemovesControlBytesAndBlanksAtBothEndsOnly) {
     EXPECT_EQ(Trim(std::string("\x01\t ") + "лето"_w + std::string(" \r\n\0", 4)), "лето"_w);
     EXPECT_EQ(Trim("  а б  "_w), "а б"_w);
@@ -32,6 +35,8 @@ TEST(TextTest, TrimRemovesControlBytesAndBlanksAtBothEndsOnly) {
     EXPECT_EQ(Trim(""), "");
 }
 
+// Catches a number read from text with junk after it or out of range, a hex
+// form not read, a failed read that changes the value, or a wrong message.
 TEST(TextTest, StrToIntIsStrict) {
     struct Case {
         const char* text;
@@ -62,6 +67,7 @@ TEST(TextTest, StrToIntIsStrict) {
     }
 }
 
+// Catches an extension replaced in a folder name with a dot.
 TEST(TextTest, ChangeFileExtReplacesOnlyTheFileNamesExtension) {
     EXPECT_EQ(ChangeFileExt("/opt/tools/words", ".INI"), "/opt/tools/words.INI");
     EXPECT_EQ(ChangeFileExt("/opt/tools/words.exe", ".INI"), "/opt/tools/words.INI");
@@ -69,6 +75,8 @@ TEST(TextTest, ChangeFileExtReplacesOnlyTheFileNamesExtension) {
     EXPECT_EQ(IntToStr(-42), "-42");
 }
 
+// Catches a byte of the code page that does not survive a round trip, and an
+// unknown character that is not marked.
 TEST(TextTest, UnicodeConversionRoundTripsEveryByteAndMarksTheRest) {
     std::string all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
