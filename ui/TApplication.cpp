@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleFactory>
+#include <ctime>
 
 #include "text/Text.h"
 #include "ui/QtText.h"
@@ -50,6 +51,21 @@ void TApplication::Run() {
 void TApplication::setTitle(std::string title) {
     title_ = std::move(title);
     QGuiApplication::setApplicationDisplayName(to_qstring(title_));
+}
+
+std::chrono::steady_clock::time_point TApplication::SystemClock() {
+#if defined(CLOCK_MONOTONIC_COARSE)
+    // The steady clock costs a few hundred nanoseconds on some virtual
+    // machines: an import of a million words would spend a good part of its
+    // time reading it. The coarse clock runs from the same start.
+    timespec now{};
+    if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0) {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+    }
+#endif
+    return std::chrono::steady_clock::now();
 }
 
 void TApplication::ProcessMessages() {

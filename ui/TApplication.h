@@ -35,10 +35,14 @@ class TApplication {
     void ForceNextPump() { force_pump_ = true; }
     static constexpr std::chrono::milliseconds kPumpInterval{5};
 
-    // The clock the pump goes by: steady_clock::now unless a test sets its
-    // own (nullptr: steady_clock::now again).
+    // The clock the pump goes by: SystemClock unless a test sets its own
+    // (nullptr: SystemClock again).
     using Clock = std::chrono::steady_clock::time_point (*)();
-    void setClock(Clock clock) { clock_ = clock ? clock : &std::chrono::steady_clock::now; }
+    void setClock(Clock clock) { clock_ = clock ? clock : &SystemClock; }
+    // A monotonic clock cheap enough to read once a word of an import: the
+    // system's coarse clock (steps of a few milliseconds, read without a
+    // system call) where there is one, else the steady clock.
+    static std::chrono::steady_clock::time_point SystemClock();
 
     // The modal message box: caption Title(), no icon, one "OK", centred on
     // the screen, text shown unchanged (line breaks and tabs take effect).
@@ -62,7 +66,7 @@ class TApplication {
     std::string title_;
     bool force_pump_ = true;
     std::chrono::steady_clock::time_point last_pump_{};
-    Clock clock_ = &std::chrono::steady_clock::now;
+    Clock clock_ = &SystemClock;
     BoxHook* hook_ = nullptr;
 };
 

@@ -14,7 +14,7 @@ using Texts = std::vector<std::string>;
 
 // Each run and what the user works it with: the button that starts and stops
 // it, and for a search the box that ends the run by emptying the search field.
-struct Run {
+struct RunCase {
     RunKind kind;
     const char* name;
     TButton TForm1::*button;
@@ -22,7 +22,7 @@ struct Run {
     TEdit TForm1::*field;
 };
 
-const Run kRuns[] = {
+const RunCase kRuns[] = {
     {RunKind::kAnagram, "anagram", &TForm1::Button2, &TForm1::CheckBox5, &TForm1::Edit2},
     {RunKind::kKnownLetters, "known letters", &TForm1::Button4, &TForm1::CheckBox8, &TForm1::Edit5},
     {RunKind::kIncompleteWord, "incomplete word", &TForm1::Button5, &TForm1::CheckBox9,
@@ -68,7 +68,7 @@ class RunStateTest : public testing::Test, public test::Form1Fixture {
     }
     // One indicator with caption in the area of run's button; none for the
     // import, which has no indicators.
-    Indicators only(const Run& run, const std::string& caption) {
+    Indicators only(const RunCase& run, const std::string& caption) {
         if (run.kind == RunKind::kImport) return {};
         return {{caption, (form().*run.button).Parent()->Name()}};
     }
@@ -85,7 +85,7 @@ class RunStateTest : public testing::Test, public test::Form1Fixture {
 // on its own button, shows an indicator of another area, keeps an old result
 // or ends without putting the result and its count in place.
 TEST_F(RunStateTest, ARunBeginsAndEndsWithItsResult) {
-    for (const Run& run : kRuns) {
+    for (const RunCase& run : kRuns) {
         SCOPED_TRACE(run.name);
         TForm1& f = form();
         TButton& own = f.*run.button;
@@ -122,7 +122,7 @@ TEST_F(RunStateTest, ARunBeginsAndEndsWithItsResult) {
 
 // Catches an empty result shown as found, or with no indicator at all.
 TEST_F(RunStateTest, ARunThatFindsNothingShowsNotFound) {
-    for (const Run& run : kRuns) {
+    for (const RunCase& run : kRuns) {
         SCOPED_TRACE(run.name);
         TForm1& f = form();
         f.start(run.kind);
@@ -134,7 +134,7 @@ TEST_F(RunStateTest, ARunThatFindsNothingShowsNotFound) {
 
 // Catches a field emptied when its box is unticked, or kept when ticked.
 TEST_F(RunStateTest, AutoClearEmptiesTheFieldAtTheEndOfARun) {
-    for (const Run& run : kRuns) {
+    for (const RunCase& run : kRuns) {
         if (!run.field) continue;
         SCOPED_TRACE(run.name);
         TForm1& f = form();

@@ -225,7 +225,7 @@ class TMemoLongListTest : public TMemoTest {
         Lines lines;
         for (int i = 0; i < n; ++i) {
             lines.push_back("слово "_w + std::to_string(i) +
-                            (i % 7 ? "" : " и очень длинный хвост"_w));
+                            (i % 7 ? ""_w : " и очень длинный хвост"_w));
         }
         return lines;
     }
