@@ -11,6 +11,10 @@
 
 namespace litomer {
 
+// What the window runs: each search and the import. kReset is no run: start
+// puts the window back to idle with it.
+enum class RunKind { kReset, kAnagram, kKnownLetters, kIncompleteWord, kImport, kQuery };
+
 struct AppState {
     // Opens the base file object on base_path (the file is neither read nor
     // created here).
@@ -27,11 +31,8 @@ struct AppState {
     // and letter groups kept beside them.
     CriteriaLists criteria;
 
-    std::string search_letters;  // known-letters search; the query's required letters
-
-    bool running = false;  // a search or an import runs
-    int run_kind = 0;      // the kind start() began the current run with; 0 when idle
-    int base_size = 0;     // number shown in status panel 0
+    bool running = false;                // a search or an import runs
+    RunKind run_kind = RunKind::kReset;  // the kind start() began the current run with
 };
 
 }  // namespace litomer

@@ -1,10 +1,4 @@
 // The window itself, the outer group box, the import button and the status bar.
-#include <QFont>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
-#include <QWidget>
-
 #include "app/Form1Build.h"
 #include "app/TForm1.h"
 #include "text/Text.h"
@@ -20,19 +14,6 @@ namespace {
 // 8 pixels at each side and 38 in height, which leaves this client area.
 constexpr int kClientWidth = 534;
 constexpr int kClientHeight = 584;
-
-QIcon window_icon() {
-    QPixmap pix(32, 32);
-    pix.fill(QColor(0, 128, 128));
-    QPainter p(&pix);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(24);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pix.rect(), Qt::AlignCenter, QString(QChar(0x041B)));  // Cyrillic El
-    return QIcon(pix);
-}
 }  // namespace
 
 TForm1::TForm1(AppState& s) : state(s) {
@@ -44,7 +25,7 @@ TForm1::TForm1(AppState& s) : state(s) {
     build_known_letters();
     build_incomplete_word();
     // The import button lies in front of the lower frame of the adding area.
-    Button6.widget()->raise();
+    Button6.BringToFront();
     apply_tab_order();
     OnClose = [this] { FormClose(); };
     ui::Application->dispatch([this] { FormCreate(); });
@@ -57,7 +38,7 @@ TForm1::~TForm1() {
 void TForm1::build_frame() {
     setCaption("-=ЛИТОМЕР=-"_w);
     setFont(font(11));
-    widget()->setWindowIcon(window_icon());
+    setIcon({.background = ui::clTeal, .color = ui::clWhite, .letter = "Л"_w});
     setClientSize(kClientWidth, kClientHeight);
 
     GroupBox2.create(*this, "GroupBox2");

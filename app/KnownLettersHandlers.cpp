@@ -26,11 +26,11 @@ void TForm1::Button4Click() {
             // This call ended a run of another kind.
             start(kReset);
         } else {
-            state.search_letters = AnsiUpperCase(text);
+            const std::string letters = AnsiUpperCase(text);
             const int n = static_cast<int>(text.size());
             WindowRunContext ctx(*this);
-            search_known_letters(state.base, state.search_letters, n, state.base.longest_length(),
-                                 ctx, state.results);
+            search_known_letters(state.base, letters, n, state.base.longest_length(), ctx,
+                                 state.results);
             const bool complete = state.running;
             finish(kKnownLetters);
             if (complete) {

@@ -45,7 +45,6 @@ void TForm1::Button28Click() {
                (switches.count && unreadable(state.criteria.counts()))) {
         // Nothing is found.
     } else {
-        if (switches.position || switches.count) state.search_letters = plan.required_letters;
         WindowRunContext ctx(*this);
         run_query(state.base, plan, ctx, state.results);
     }

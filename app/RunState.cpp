@@ -19,7 +19,7 @@ struct RunGroup {
     TEdit* field = nullptr;
 };
 
-RunGroup run_group(TForm1& f, int kind) {
+RunGroup run_group(TForm1& f, RunKind kind) {
     switch (kind) {
         case TForm1::kAnagram:
             return {&f.Button2, &f.Label20, &f.Label1, &f.Label2, &f.CheckBox5, &f.Edit2};
@@ -31,13 +31,14 @@ RunGroup run_group(TForm1& f, int kind) {
             return {&f.Button6, nullptr, nullptr, nullptr, nullptr, nullptr};
         case TForm1::kQuery:
             return {&f.Button28, &f.Panel6, &f.Panel4, &f.Panel5, nullptr, nullptr};
-        default:
-            return {};
+        case TForm1::kReset:
+            break;
     }
+    return {};
 }
 }  // namespace
 
-void TForm1::start(int kind) {
+void TForm1::start(RunKind kind) {
     for (ui::TControl* indicator :
          {static_cast<ui::TControl*>(&Label1), static_cast<ui::TControl*>(&Label2),
           static_cast<ui::TControl*>(&Label17), static_cast<ui::TControl*>(&Label16),
@@ -59,7 +60,7 @@ void TForm1::start(int kind) {
     }
 
     const bool running = state.running;
-    state.run_kind = running ? kind : 0;
+    state.run_kind = running ? kind : kReset;
     TButton* run_buttons[] = {&Button2, &Button4, &Button5, &Button6, &Button28};
     for (TButton* b : run_buttons) b->setEnabled(!running);
     Button2.setCaption("Найти"_w);
@@ -96,12 +97,12 @@ void TForm1::start(int kind) {
     state.results.clear();
 }
 
-void TForm1::stop(int kind) {
+void TForm1::stop(RunKind kind) {
     start(kind);
     start(kReset);
 }
 
-void TForm1::finish(int kind) {
+void TForm1::finish(RunKind kind) {
     start(state.running ? kind : kReset);
 }
 

@@ -20,7 +20,7 @@ void TForm1::FormCreate() {
     ini.WriteString("0_0", "language", "Слово за слово"_w);
 
     bool added = false;
-    for (const std::string& word : {"ТРОВИЛ"_w, "ПРИМЕР"_w, "КУЗМЕНТ"_w, "ПРОГРАММИСТ"_w}) {
+    for (std::string_view word : {"ТРОВИЛ"_w, "ПРИМЕР"_w, "КУЗМЕНТ"_w, "ПРОГРАММИСТ"_w}) {
         if (state.base.add_word(word)) added = true;
     }
     if (added) ui::Application->ShowMessage("База готова) неломай ее ^_^"_w);
@@ -44,7 +44,6 @@ void TForm1::FormCreate() {
         }
     }
 
-    state.base_size = static_cast<int>(size);
     StatusBar1.Panels(0).setText("База: "_w + IntToStr(size));
     update_ml();
 }

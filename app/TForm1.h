@@ -45,22 +45,17 @@ class TForm1 : public ui::TForm {
     AppState& state;
 
     // Run kinds of start.
-    static constexpr int kReset = 0;
-    static constexpr int kAnagram = 2;
-    static constexpr int kKnownLetters = 4;
-    static constexpr int kIncompleteWord = 5;
-    static constexpr int kImport = 6;
-    static constexpr int kQuery = 28;
+    using enum RunKind;
 
     // Begins a run of kind (flag clear) or ends the running one (flag set),
-    // presenting the result list; kind 0 puts the window back to idle.
-    void start(int kind);
+    // presenting the result list; kReset puts the window back to idle.
+    void start(RunKind kind);
     // A press of the running button: the run of kind ends and the window goes
     // back to idle with an empty result.
-    void stop(int kind);
+    void stop(RunKind kind);
     // The end of a run's work: presents the result when the run went to its
     // end, or puts the window back to idle when it was stopped meanwhile.
-    void finish(int kind);
+    void finish(RunKind kind);
     // Sets the maximum of the six range spin edits to the longest word length.
     void update_ml();
 

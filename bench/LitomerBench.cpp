@@ -619,8 +619,8 @@ void Bench::cli_rows() {
         {"from апельсин", {"grep", "-P", from_letters_regex(from_letters), list_}},
         {"mask *ость",
          {"grep", "-x",
-          ".*" + either_case("о"_w[0]) + either_case("с"_w[0]) + either_case("т"_w[0]) +
-              either_case("ь"_w[0]),
+          ".*" + either_case("о"_w.view()[0]) + either_case("с"_w.view()[0]) +
+              either_case("т"_w.view()[0]) + either_case("ь"_w.view()[0]),
           list_}},
     };
     for (const NewCase& n : grep_cases) {

@@ -19,17 +19,25 @@ if [[ ! -r $dic || ! -r $aff ]] || ! command -v unmunch >/dev/null; then
 fi
 
 mkdir -p "$out"
+work="$(mktemp -d)"
 tmp="$(mktemp "$out/words.XXXXXX")"
-trap 'rm -f "$tmp"' EXIT
+trap 'rm -rf "$work" "$tmp"' EXIT
 
-# unmunch expands every stem with its affixes; the line count of the dictionary's
-# first line is not a word and unmunch skips it. iconv -c drops the few forms that
-# Windows-1251 cannot hold (none expected for Russian).
-unmunch "$dic" "$aff" 2>/dev/null |
-  iconv -f UTF-8 -t CP1251 -c |
+# unmunch works byte by byte: on the UTF-8 dictionary it gets the strip lengths
+# and conditions of the two-byte Cyrillic letters wrong, makes forms that are no
+# words and misses real ones. So the dictionary and its affix file go to KOI8-R
+# (one byte a letter, the SET line changed to match) before unmunch expands
+# every stem with its affixes; the forms are then converted to Windows-1251.
+# The line count on the dictionary's first line is not a word and unmunch skips it.
+iconv -f UTF-8 -t KOI8-R "$dic" >"$work/ru.dic"
+iconv -f UTF-8 -t KOI8-R "$aff" | sed '1,/^SET /s/^SET .*/SET KOI8-R/' >"$work/ru.aff"
+grep -qx 'SET KOI8-R' "$work/ru.aff"
+unmunch "$work/ru.dic" "$work/ru.aff" 2>/dev/null |
+  iconv -f KOI8-R -t CP1251 |
   LC_ALL=C sort -u >"$tmp"
 chmod 644 "$tmp"
 mv "$tmp" "$out/words.txt"
+rm -rf "$work"
 trap - EXIT
 
 total=$(wc -l <"$out/words.txt")

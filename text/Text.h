@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/Cp1251Literal.h"
+
 namespace litomer {
 
 // Base of the errors the program shows in its standard error box. The message
@@ -103,12 +105,5 @@ inline bool holds_no_cp1251_char(std::string_view text) {
 // each malformed byte becomes `missing`. Returns how many did (0: converted
 // whole).
 size_t utf8_to_cp1251(std::string_view s, std::string& out, char missing);
-
-namespace literals {
-// "пример"_w: a UTF-8 source literal as Windows-1251 text.
-inline std::string operator""_w(const char* s, std::size_t n) {
-    return utf8_to_cp1251(std::string_view(s, n));
-}
-}  // namespace literals
 
 }  // namespace litomer

@@ -1,15 +1,12 @@
 #include "ui/TApplication.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <x86intrin.h>
-#endif
-
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyleFactory>
+#include <ctime>
 
 #include "text/Text.h"
 #include "ui/QtText.h"
@@ -56,28 +53,23 @@ void TApplication::setTitle(std::string title) {
     QGuiApplication::setApplicationDisplayName(to_qstring(title_));
 }
 
-namespace {
-#if defined(__x86_64__) || defined(__i386__)
-uint64_t cycle_count() {
-    return __rdtsc();
-}
-#else
-// Without a cycle counter every call reads the clock.
-uint64_t cycle_count() {
-    static uint64_t n = 0;
-    return n += TApplication::kTicksBetweenClockReads;
-}
+std::chrono::steady_clock::time_point TApplication::SystemClock() {
+#if defined(CLOCK_MONOTONIC_COARSE)
+    // The steady clock costs a few hundred nanoseconds on some virtual
+    // machines: an import of a million words would spend a good part of its
+    // time reading it. The coarse clock runs from the same start.
+    timespec now{};
+    if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0) {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+    }
 #endif
-}  // namespace
+    return std::chrono::steady_clock::now();
+}
 
 void TApplication::ProcessMessages() {
-    // A search calls this for every key, and reading the clock costs more
-    // than testing a key on some machines: the processor's cycle counter says
-    // first whether a clock read is worth it.
-    const uint64_t ticks = cycle_count();
-    if (!force_pump_ && ticks - last_ticks_ < kTicksBetweenClockReads) return;
-    last_ticks_ = ticks;
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = clock_();
     if (!force_pump_ && now - last_pump_ < kPumpInterval) return;
     force_pump_ = false;
     last_pump_ = now;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -29,14 +28,21 @@ class TApplication {
     const std::string& Title() const { return title_; }
     void setTitle(std::string title);
 
-    // Processes pending events, but at most once every kPumpInterval; in
-    // between a call only reads the clock. ForceNextPump makes the next call
-    // process whatever the clock says (a run's first pump).
+    // Processes pending events, but at most once every kPumpInterval by
+    // Clock(); in between a call only reads the clock. ForceNextPump makes
+    // the next call process whatever the clock says (a run's first pump).
     void ProcessMessages();
     void ForceNextPump() { force_pump_ = true; }
     static constexpr std::chrono::milliseconds kPumpInterval{5};
-    // About a tenth of a millisecond on current processors.
-    static constexpr uint64_t kTicksBetweenClockReads = 300'000;
+
+    // The clock the pump goes by: SystemClock unless a test sets its own
+    // (nullptr: SystemClock again).
+    using Clock = std::chrono::steady_clock::time_point (*)();
+    void setClock(Clock clock) { clock_ = clock ? clock : &SystemClock; }
+    // A monotonic clock cheap enough to read once a word of an import: the
+    // system's coarse clock (steps of a few milliseconds, read without a
+    // system call) where there is one, else the steady clock.
+    static std::chrono::steady_clock::time_point SystemClock();
 
     // The modal message box: caption Title(), no icon, one "OK", centred on
     // the screen, text shown unchanged (line breaks and tabs take effect).
@@ -60,7 +66,7 @@ class TApplication {
     std::string title_;
     bool force_pump_ = true;
     std::chrono::steady_clock::time_point last_pump_{};
-    uint64_t last_ticks_ = 0;
+    Clock clock_ = &SystemClock;
     BoxHook* hook_ = nullptr;
 };
 

@@ -90,6 +90,10 @@ void TControl::SetFocus() {
     widget_->setFocus(Qt::OtherFocusReason);
 }
 
+void TControl::BringToFront() {
+    widget_->raise();
+}
+
 int TControl::Left() const {
     return widget_->x();
 }

@@ -51,6 +51,8 @@ class TControl {
     virtual bool TabStop() const { return false; }
 
     void SetFocus();
+    // Puts the control in front of its siblings where they overlap.
+    void BringToFront();
 
     int Left() const;
     int Top() const;

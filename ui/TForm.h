@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/TControl.h"
+#include "ui/TIcon.h"
 
 namespace litomer::ui {
 
@@ -15,6 +16,9 @@ class TForm : public TControl {
 
     const std::string& Caption() const { return caption_; }
     void setCaption(std::string caption);
+
+    // The icon of the window (in its frame and the task bar).
+    void setIcon(const TIcon& icon);
 
     // The size of the client area; the window frame comes on top.
     void setClientSize(int width, int height);

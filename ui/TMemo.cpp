@@ -6,10 +6,12 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cassert>
 #include <climits>
 
 #include "ui/MemoViewer.h"
@@ -54,7 +56,7 @@ bool edits_text(QKeyEvent* e) {
             break;
     }
     const QString text = e->text();
-    return !text.isEmpty() && (text[0].isPrint() || text[0] == u'\t');
+    return !text.isEmpty() && text[0].isPrint();
 }
 
 class MemoWidget : public QPlainTextEdit {
@@ -68,6 +70,12 @@ class MemoWidget : public QPlainTextEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override {
+        // Tab moves the focus before a key press gets here; what is left (with
+        // Ctrl) goes to the window, never into the text.
+        if (e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab || e->text() == u"\t") {
+            e->ignore();
+            return;
+        }
         if (viewer_->isVisible()) {
             if (viewer_->handleKey(e)) return;
             if (edits_text(e) && onEditKey) onEditKey();
@@ -126,12 +134,10 @@ std::vector<std::string> split_lines(std::string_view text) {
 void TMemo::create(TControl& parent, std::string_view name) {
     auto* w = new MemoWidget(this, parent.widget());
     attach(w, &parent, name);
-    QObject::connect(w, &QPlainTextEdit::textChanged, w, [this] {
-        if (setting_) return;
-        // The user edited what the widget shows: that text is the content now.
-        user_edited_ = true;
-        widget_stale_ = false;
-    });
+    w->setTabChangesFocus(true);
+    // Changes made by code go in with the widget's signals blocked: this is
+    // the user's edit.
+    QObject::connect(w, &QPlainTextEdit::textChanged, w, [this] { take_in_edit(); });
     MemoViewer* v = w->viewer();
     v->onDoubleClick = [this] {
         if (OnDblClick) Application->dispatch(OnDblClick);
@@ -148,22 +154,25 @@ void TMemo::create(TControl& parent, std::string_view name) {
     setScrollBars(TScrollStyle::ssNone);
 }
 
-const std::vector<std::string>& TMemo::Lines() const {
-    if (user_edited_) {
-        const_cast<TMemo*>(this)->flush_pending();
-        const QString text = memo(*this)->toPlainText();
-        lines_ = split_lines(from_qstring(text));
-        user_edited_ = false;
-        widget_empty_ = text.isEmpty();
+void TMemo::take_in_edit() {
+    // Only the editor takes typing; under the view it is empty and read-only.
+    assert(display_ == Display::kEditor);
+    std::vector<std::string> lines = split_lines(from_qstring(memo(*this)->toPlainText()));
+    const size_t typed = lines.size();
+    // The user's text is the content now; lines appended by code that the
+    // editor does not show yet follow it. Older lines waiting to replace the
+    // editor's text are dropped: the user changed what they saw.
+    if (!reload_) {
+        for (size_t i = in_editor_; i < lines_.size(); ++i) lines.push_back(std::move(lines_[i]));
     }
-    return lines_;
+    lines_ = std::move(lines);
+    in_editor_ = typed;
+    reload_ = false;
 }
 
 void TMemo::setLines(std::vector<std::string> lines) {
     lines_ = std::move(lines);
-    user_edited_ = false;
-    pending_.clear();
-    widget_stale_ = true;
+    reload_ = true;
     schedule_flush();
 }
 
@@ -180,20 +189,20 @@ void TMemo::show_lines() {
         if (i) joined += '\n';
         joined += lines_[i];
     }
-    setting_ = true;
-    memo(*this)->setPlainText(to_qstring(joined));
-    setting_ = false;
-    widget_empty_ = lines_.empty();
+    QPlainTextEdit* w = memo(*this);
+    const QSignalBlocker by_code(w);
+    w->setPlainText(to_qstring(joined));
+    in_editor_ = lines_.size();
+    reload_ = false;
 }
 
 void TMemo::view_lines() {
     MemoWidget* w = memo(*this);
-    if (!widget_empty_) {
-        setting_ = true;
+    if (!w->document()->isEmpty()) {
+        const QSignalBlocker by_code(w);
         w->clear();
-        setting_ = false;
-        widget_empty_ = true;
     }
+    in_editor_ = 0;
     // The editor stays empty underneath; nothing may type into it.
     w->setReadOnly(true);
     set_scroll_bars(w, TScrollStyle::ssNone);
@@ -202,11 +211,12 @@ void TMemo::view_lines() {
     v->setLines(&lines_);
     v->setVisible(true);
     v->raise();
-    viewing_ = true;
+    display_ = Display::kView;
+    reload_ = false;
 }
 
 void TMemo::take_over() {
-    if (!viewing_) return;
+    if (display_ != Display::kView) return;
     MemoWidget* w = memo(*this);
     MemoViewer* v = w->viewer();
     const MemoViewer::Pos anchor = v->anchor();
@@ -230,8 +240,8 @@ void TMemo::take_over() {
 }
 
 void TMemo::leave_view() {
-    if (!viewing_) return;
-    viewing_ = false;
+    if (display_ != Display::kView) return;
+    display_ = Display::kEditor;
     MemoWidget* w = memo(*this);
     w->viewer()->setVisible(false);
     w->viewer()->setLines(nullptr);
@@ -240,11 +250,6 @@ void TMemo::leave_view() {
 }
 
 void TMemo::AppendLine(std::string line) {
-    Lines();  // take in what the user typed first
-    if (!widget_stale_ && !viewing_) {
-        if (!pending_.empty()) pending_ += '\n';
-        pending_ += line;
-    }
     lines_.push_back(std::move(line));
     schedule_flush();
 }
@@ -261,10 +266,8 @@ void TMemo::flush_pending() {
     const bool viewable = !word_wrap_ && lines_.size() >= kViewFrom;
     // Lines appended one by one past the limit go to the view as well.
     bool grown = false;
-    if (viewable && !viewing_ && !user_edited_ && !widget_stale_) grown = widget_stale_ = true;
-    if (widget_stale_) {
-        widget_stale_ = false;
-        pending_.clear();
+    if (viewable && display_ == Display::kEditor && !reload_) grown = reload_ = true;
+    if (reload_) {
         if (viewable) {
             // A list that grew keeps following its end, as the editor did.
             const QScrollBar* bar = memo(*this)->verticalScrollBar();
@@ -277,26 +280,28 @@ void TMemo::flush_pending() {
         }
         return;
     }
-    if (viewing_) {
-        pending_.clear();
+    if (display_ == Display::kView) {
         memo(*this)->viewer()->linesAppended();
         return;
     }
-    if (pending_.empty()) return;
-    setting_ = true;
-    QPlainTextEdit* w = memo(*this);
-    if (widget_empty_) {
-        w->setPlainText(to_qstring(pending_));
-    } else {
-        w->appendPlainText(to_qstring(pending_));
+    if (in_editor_ == lines_.size()) return;
+    std::string appended;
+    for (size_t i = in_editor_; i < lines_.size(); ++i) {
+        if (i > in_editor_) appended += '\n';
+        appended += lines_[i];
     }
-    setting_ = false;
-    widget_empty_ = false;
-    pending_.clear();
+    QPlainTextEdit* w = memo(*this);
+    const QSignalBlocker by_code(w);
+    if (in_editor_ == 0) {
+        w->setPlainText(to_qstring(appended));
+    } else {
+        w->appendPlainText(to_qstring(appended));
+    }
+    in_editor_ = lines_.size();
 }
 
 std::string TMemo::Text() const {
-    const std::vector<std::string>& lines = Lines();
+    const std::vector<std::string>& lines = lines_;
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i) text += "\r\n";
@@ -307,7 +312,7 @@ std::string TMemo::Text() const {
 
 std::string TMemo::LinesText() const {
     std::string text;
-    for (const std::string& l : Lines()) {
+    for (const std::string& l : lines_) {
         text += l;
         text += "\r\n";
     }
@@ -320,15 +325,15 @@ bool TMemo::ReadOnly() const {
 void TMemo::setReadOnly(bool on) {
     read_only_ = on;
     memo(*this)->viewer()->setEditable(!on);
-    if (!viewing_) memo(*this)->setReadOnly(on);
+    if (display_ == Display::kEditor) memo(*this)->setReadOnly(on);
 }
 
 void TMemo::setWordWrap(bool on) {
     word_wrap_ = on;
     memo(*this)->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     // The view does not wrap: a long list moves between it and the editor.
-    if (lines_.size() >= kViewFrom && !user_edited_) {
-        widget_stale_ = true;
+    if (lines_.size() >= kViewFrom) {
+        reload_ = true;
         schedule_flush();
     }
 }
@@ -337,12 +342,12 @@ void TMemo::setScrollBars(TScrollStyle style) {
     scroll_bars_ = style;
     set_scroll_bars(memo(*this)->viewer(), style);
     // The editor's own bars would show through the view.
-    set_scroll_bars(memo(*this), viewing_ ? TScrollStyle::ssNone : style);
+    set_scroll_bars(memo(*this), display_ == Display::kView ? TScrollStyle::ssNone : style);
 }
 
 void TMemo::SelectAll() {
     if (flush_scheduled_) flush_pending();
-    if (viewing_) {
+    if (display_ == Display::kView) {
         memo(*this)->viewer()->selectAll();
     } else {
         memo(*this)->selectAll();

@@ -2,13 +2,15 @@
 //
 // Lines are the lines as typed or set, split at line breaks (not the lines
 // that word wrap shows); a line break at the very end starts no further line.
-// The wrapper keeps the lines it was given, so reading them back costs
-// nothing; after the user edits the field they are read from it again.
+// The wrapper keeps the lines, so reading them back costs nothing; an edit by
+// the user is taken into them as it happens.
 // Lines set or appended by code reach the widget when the window next
 // processes its events (one widget update however many changes came before).
 // A long list in an unwrapped field is shown by a light view that draws only
 // the lines in sight; the text goes into the editor when the user starts to
 // change it.
+// Tab and Shift+Tab move the keyboard focus, as in a standard memo; a tab
+// character is never typed into the text.
 #pragma once
 
 #include <functional>
@@ -26,8 +28,8 @@ class TMemo : public TControl {
     void create(TControl& parent, std::string_view name);
     bool TabStop() const override { return true; }
 
-    const std::vector<std::string>& Lines() const;
-    int LineCount() const { return static_cast<int>(Lines().size()); }
+    const std::vector<std::string>& Lines() const { return lines_; }
+    int LineCount() const { return static_cast<int>(lines_.size()); }
     // Replaces the whole text with lines.
     void setLines(std::vector<std::string> lines);
     // Adds one line at the end; the widget shows it when the window next
@@ -57,8 +59,15 @@ class TMemo : public TControl {
     std::function<void()> OnDblClick;
 
   private:
+    // What shows the lines: the text editor, or the light view over it (the
+    // editor then stays empty and read-only underneath).
+    enum class Display { kEditor, kView };
+
     void schedule_flush();
     void flush_pending();
+    // Takes the editor's text into lines_ after the user changed it.
+    void take_in_edit();
+    // Loads lines_ into the editor.
     void show_lines();
     // Shows lines_ in the light view, the editor left empty.
     void view_lines();
@@ -67,14 +76,16 @@ class TMemo : public TControl {
     // Hides the view and gives the editor back its settings.
     void leave_view();
 
-    mutable std::vector<std::string> lines_;
-    mutable bool user_edited_ = false;
-    bool setting_ = false;
-    std::string pending_;  // appended lines not yet in the widget, '\n'-joined
+    std::vector<std::string> lines_;
+    Display display_ = Display::kEditor;
+    // The display shows text older than lines_: the next flush shows lines_
+    // afresh (in the editor or the view, whichever suits them).
+    bool reload_ = false;
+    // Lines at the start of lines_ that the editor holds; the rest were
+    // appended and reach it at the next flush. Only for Display::kEditor
+    // without reload_.
+    size_t in_editor_ = 0;
     bool flush_scheduled_ = false;
-    mutable bool widget_empty_ = true;
-    bool widget_stale_ = false;  // the widget shows older lines than lines_
-    bool viewing_ = false;       // the light view shows lines_
     bool read_only_ = false;
     bool word_wrap_ = true;
     TScrollStyle scroll_bars_ = TScrollStyle::ssNone;

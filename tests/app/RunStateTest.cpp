@@ -12,36 +12,35 @@ namespace {
 using namespace litomer::literals;
 using Texts = std::vector<std::string>;
 
-// What start serves for one run kind (null: the kind has none).
-struct Kind {
-    int kind;
+// Each run and what the user works it with: the button that starts and stops
+// it, and for a search the box that ends the run by emptying the search field.
+struct RunCase {
+    RunKind kind;
+    const char* name;
     TButton TForm1::*button;
-    ui::TControl* (*searching)(TForm1&);
-    ui::TControl* (*found)(TForm1&);
-    ui::TControl* (*not_found)(TForm1&);
     TCheckBox TForm1::*auto_clear;
     TEdit TForm1::*field;
 };
 
-template <auto member>
-ui::TControl* get(TForm1& f) {
-    return &(f.*member);
-}
-ui::TControl* none(TForm1&) {
-    return nullptr;
-}
-
-const Kind kKinds[] = {
-    {2, &TForm1::Button2, get<&TForm1::Label20>, get<&TForm1::Label1>, get<&TForm1::Label2>,
-     &TForm1::CheckBox5, &TForm1::Edit2},
-    {4, &TForm1::Button4, get<&TForm1::Label21>, get<&TForm1::Label16>, get<&TForm1::Label17>,
-     &TForm1::CheckBox8, &TForm1::Edit5},
-    {5, &TForm1::Button5, get<&TForm1::Label22>, get<&TForm1::Label18>, get<&TForm1::Label19>,
-     &TForm1::CheckBox9, &TForm1::Edit6},
-    {6, &TForm1::Button6, none, none, none, nullptr, nullptr},
-    {28, &TForm1::Button28, get<&TForm1::Panel6>, get<&TForm1::Panel4>, get<&TForm1::Panel5>,
-     nullptr, nullptr},
+const RunCase kRuns[] = {
+    {RunKind::kAnagram, "anagram", &TForm1::Button2, &TForm1::CheckBox5, &TForm1::Edit2},
+    {RunKind::kKnownLetters, "known letters", &TForm1::Button4, &TForm1::CheckBox8, &TForm1::Edit5},
+    {RunKind::kIncompleteWord, "incomplete word", &TForm1::Button5, &TForm1::CheckBox9,
+     &TForm1::Edit6},
+    {RunKind::kImport, "import", &TForm1::Button6, nullptr, nullptr},
+    {RunKind::kQuery, "query", &TForm1::Button28, nullptr, nullptr},
 };
+
+// An indicator as the user sees it: its text and the area it shows in.
+struct Shown {
+    std::string caption;
+    std::string area;
+    friend bool operator==(const Shown&, const Shown&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Shown& s) {
+        return out << cp1251_to_utf8(s.caption) << " in " << s.area;
+    }
+};
+using Indicators = std::vector<Shown>;
 
 class RunStateTest : public testing::Test, public test::Form1Fixture {
   protected:
@@ -50,20 +49,28 @@ class RunStateTest : public testing::Test, public test::Form1Fixture {
         test::boxes().clear();
     }
 
-    std::vector<ui::TControl*> indicators() {
-        TForm1& f = form();
-        return {&f.Label1,  &f.Label2,  &f.Label16, &f.Label17, &f.Label18, &f.Label19,
-                &f.Label20, &f.Label21, &f.Label22, &f.Panel4,  &f.Panel5,  &f.Panel6};
-    }
     std::vector<TButton*> run_buttons() {
         TForm1& f = form();
         return {&f.Button2, &f.Button4, &f.Button5, &f.Button6, &f.Button28};
     }
-    std::vector<std::string> shown_indicators() {
-        std::vector<std::string> names;
-        for (ui::TControl* c : indicators())
-            if (c->Visible()) names.push_back(c->Name());
-        return names;
+    // The indicators in sight ("идет поиск", "нашел", "нету").
+    Indicators shown_indicators() {
+        TForm1& f = form();
+        Indicators shown;
+        for (ui::TLabel* l : {&f.Label1, &f.Label2, &f.Label16, &f.Label17, &f.Label18, &f.Label19,
+                              &f.Label20, &f.Label21, &f.Label22}) {
+            if (l->Visible()) shown.push_back({l->Caption(), l->Parent()->Name()});
+        }
+        for (ui::TPanel* p : {&f.Panel4, &f.Panel5, &f.Panel6}) {
+            if (p->Visible()) shown.push_back({p->Caption(), p->Parent()->Name()});
+        }
+        return shown;
+    }
+    // One indicator with caption in the area of run's button; none for the
+    // import, which has no indicators.
+    Indicators only(const RunCase& run, const std::string& caption) {
+        if (run.kind == RunKind::kImport) return {};
+        return {{caption, (form().*run.button).Parent()->Name()}};
     }
     void expect_idle_buttons() {
         for (TButton* b : run_buttons()) EXPECT_TRUE(b->Enabled()) << b->Name();
@@ -74,76 +81,81 @@ class RunStateTest : public testing::Test, public test::Form1Fixture {
     }
 };
 
+// Catches a run that leaves other run buttons usable, does not offer "Стоп"
+// on its own button, shows an indicator of another area, keeps an old result
+// or ends without putting the result and its count in place.
 TEST_F(RunStateTest, ARunBeginsAndEndsWithItsResult) {
-    for (const Kind& k : kKinds) {
-        SCOPED_TRACE(k.kind);
+    for (const RunCase& run : kRuns) {
+        SCOPED_TRACE(run.name);
         TForm1& f = form();
+        TButton& own = f.*run.button;
         f.start(TForm1::kReset);
         f.Memo5.setLines({"старое"_w});
         f.StatusBar1.Panels(1).setText("1/2");
         f.StatusBar1.Panels(3).setText("50%");
 
-        f.start(k.kind);
+        f.start(run.kind);
         EXPECT_TRUE(state().running);
         EXPECT_EQ(f.Memo5.LineCount(), 0);
         EXPECT_EQ(f.StatusBar1.Panels(1).Text(), "---");
         EXPECT_EQ(f.GroupBox1.Caption(), "Результат поиска"_w);
-        for (TButton* b : run_buttons()) {
-            const bool own = b == &(f.*k.button);
-            EXPECT_EQ(b->Enabled(), own) << b->Name();
-            if (own) {
-                EXPECT_EQ(b->Caption(), "Стоп"_w);
-            }
-        }
-        ui::TControl* searching = k.searching(f);
-        EXPECT_EQ(shown_indicators(), searching ? Texts{searching->Name()} : Texts{});
+        for (TButton* b : run_buttons()) EXPECT_EQ(b->Enabled(), b == &own) << b->Name();
+        EXPECT_EQ(own.Caption(), "Стоп"_w);
+        EXPECT_EQ(shown_indicators(), only(run, "идет поиск"_w));
 
         state().results = {"лето"_w, "тело"_w, "лето"_w};
-        f.start(k.kind);
+        f.start(run.kind);
         EXPECT_FALSE(state().running);
         EXPECT_TRUE(state().results.empty());
         EXPECT_EQ(f.Memo5.Lines(), (Texts{"лето"_w, "тело"_w, "лето"_w}));
         EXPECT_EQ(f.GroupBox1.Caption(), "Результат поиска(3)"_w);
         expect_idle_buttons();
-        ui::TControl* found = k.found(f);
-        EXPECT_EQ(shown_indicators(), found ? Texts{found->Name()} : Texts{});
-        EXPECT_EQ(f.StatusBar1.Panels(1).Text(), k.kind == 5 ? "(3/3)100%" : "---");
+        EXPECT_EQ(shown_indicators(), only(run, "нашел"_w));
+        // Only the incomplete-word search shows its end in the progress panel,
+        // only the import puts the status panel back.
+        EXPECT_EQ(f.StatusBar1.Panels(1).Text(),
+                  run.kind == RunKind::kIncompleteWord ? "(3/3)100%" : "---");
         EXPECT_EQ(f.StatusBar1.Panels(3).Text(),
-                  k.kind == 6 ? "Программа для работы со словами)"_w : "50%");
+                  run.kind == RunKind::kImport ? "Программа для работы со словами)"_w : "50%"_w);
     }
 }
 
+// Catches an empty result shown as found, or with no indicator at all.
 TEST_F(RunStateTest, ARunThatFindsNothingShowsNotFound) {
-    for (const Kind& k : kKinds) {
-        SCOPED_TRACE(k.kind);
+    for (const RunCase& run : kRuns) {
+        SCOPED_TRACE(run.name);
         TForm1& f = form();
-        f.start(k.kind);
-        f.start(k.kind);
+        f.start(run.kind);
+        f.start(run.kind);
         EXPECT_EQ(f.GroupBox1.Caption(), "Результат поиска(0)"_w);
-        ui::TControl* not_found = k.not_found(f);
-        EXPECT_EQ(shown_indicators(), not_found ? Texts{not_found->Name()} : Texts{});
+        EXPECT_EQ(shown_indicators(), only(run, "нету"_w));
     }
 }
 
+// Catches a field emptied when its box is unticked, or kept when ticked.
 TEST_F(RunStateTest, AutoClearEmptiesTheFieldAtTheEndOfARun) {
-    for (const Kind& k : kKinds) {
-        if (!k.field) continue;
-        SCOPED_TRACE(k.kind);
+    for (const RunCase& run : kRuns) {
+        if (!run.field) continue;
+        SCOPED_TRACE(run.name);
         TForm1& f = form();
-        (f.*k.field).setText("абв"_w);
-        f.start(k.kind);
-        EXPECT_EQ((f.*k.field).Text(), "абв"_w);
-        f.start(k.kind);
-        EXPECT_EQ((f.*k.field).Text(), "абв"_w);  // box unticked
+        TEdit& field = f.*run.field;
+        TCheckBox& auto_clear = f.*run.auto_clear;
+        field.setText("абв"_w);
+        f.start(run.kind);
+        EXPECT_EQ(field.Text(), "абв"_w);
+        f.start(run.kind);
+        EXPECT_EQ(field.Text(), "абв"_w);  // box unticked
 
-        (f.*k.auto_clear).setChecked(true);
-        f.start(k.kind);
-        f.start(k.kind);
-        EXPECT_EQ((f.*k.field).Text(), "");
-        (f.*k.auto_clear).setChecked(false);
+        auto_clear.setChecked(true);
+        f.start(run.kind);
+        f.start(run.kind);
+        EXPECT_EQ(field.Text(), "");
+        auto_clear.setChecked(false);
     }
 }
 
+// Catches a result copied to the clipboard with the box unticked, or not copied
+// (or copied without its line breaks) with it ticked.
 TEST_F(RunStateTest, TheResultGoesToTheClipboardWhenAsked) {
     TForm1& f = form();
     ui::Application->setClipboardText("прежнее"_w);
@@ -163,6 +175,7 @@ TEST_F(RunStateTest, TheResultGoesToTheClipboardWhenAsked) {
     EXPECT_EQ(ui::Application->ClipboardText(), "");
 }
 
+// Catches a stopped run that presents its partial result or stays half busy.
 TEST_F(RunStateTest, AStoppedRunEndsIdleWithAnEmptyMemo) {
     TForm1& f = form();
     f.CheckBox4.setChecked(true);
@@ -179,13 +192,15 @@ TEST_F(RunStateTest, AStoppedRunEndsIdleWithAnEmptyMemo) {
     EXPECT_EQ(ui::Application->ClipboardText(), "пример\r\n"_w);
 }
 
+// Catches a run ended by another area's button that shows its indicator in
+// the area it began in.
 TEST_F(RunStateTest, AnotherKindEndsTheRunUnderItsOwnKind) {
     TForm1& f = form();
     f.start(TForm1::kQuery);
     state().results = {"тело"_w};
     f.start(TForm1::kAnagram);
     EXPECT_FALSE(state().running);
-    EXPECT_EQ(shown_indicators(), Texts{"Label1"});
+    EXPECT_EQ(shown_indicators(), (Indicators{{"нашел"_w, "GroupBox4"}}));
 }
 
 TEST_F(RunStateTest, TheMemoShowsItsDesignTextUntilTheFirstRun) {

@@ -63,6 +63,8 @@ class WordBaseTest : public ::testing::Test {
 
 }  // namespace
 
+// Catches any byte of the base file that differs from the golden file after the
+// seeds and two adds.
 TEST_F(WordBaseTest, WorkedExampleFileByteForByte) {
     write_about(ini);
     add_seeds(base);
@@ -72,6 +74,8 @@ TEST_F(WordBaseTest, WorkedExampleFileByteForByte) {
     EXPECT_EQ(base.longest_length(), 11);
 }
 
+// Catches a present word added again (case, blanks, every word of the value
+// compared), and anagrams not joined in one entry.
 TEST_F(WordBaseTest, AddingToTheWorkedExample) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini"));
     std::string before = read_bytes(path);
@@ -85,6 +89,8 @@ TEST_F(WordBaseTest, AddingToTheWorkedExample) {
     EXPECT_EQ(read_bytes(path), before + "[3_0]\r\nКОТ=КОТ|ТОК|КТО\r\n"_w);
 }
 
+// Catches a blank word or one with "|" or "=" that is stored, or a refusal that
+// writes the file.
 TEST_F(WordBaseTest, NoWordsAreRefusedAndWriteNothing) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini"));
     std::string before = read_bytes(path);
@@ -122,7 +128,7 @@ TEST(WordBaseStorable, TheOneRuleOfWhichWordsTheBaseCanStore) {
         {"ле\rто"_w, false},
         {"ле\nто"_w, false},
         {"ле\tто"_w, false},
-        {std::string("ле\0то"_w.data(), 5), false},
+        {std::string("ле\0то"_w.view().data(), 5), false},
         {"ле\x7Fто"_w, false},
         {"caf" + std::string(1, kNoCp1251Char), false},
         {std::string(WordBase::kMaxWordLength, '\xE0'), true},
@@ -138,14 +144,15 @@ TEST(WordBaseStorable, TheOneRuleOfWhichWordsTheBaseCanStore) {
 TEST_F(WordBaseTest, RefusedWordsWriteNothingAndStoredOnesReadBack) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini"));
     const std::string before = read_bytes(path);
-    for (const std::string& w : {"[["_w, ";"_w, "ле\r\nто"_w, "ле\x7Fто"_w,
-                                 std::string(WordBase::kMaxWordLength + 1, '\xE0')})
+    for (const std::string& w :
+         std::vector<std::string>{"[["_w, ";"_w, "ле\r\nто"_w, "ле\x7Fто"_w,
+                                  std::string(WordBase::kMaxWordLength + 1, '\xE0')})
         EXPECT_FALSE(base.add_word(w)) << testing::PrintToString(w);
     EXPECT_EQ(read_bytes(path), before);
     EXPECT_EQ(base.longest_length(), 0) << "a refused word raises no length";
 
     const std::string longest(WordBase::kMaxWordLength, '\xE0');
-    for (const std::string& w : {"а[б"_w, std::string("a["), longest})
+    for (const std::string& w : std::vector<std::string>{"а[б"_w, "a[", longest})
         EXPECT_TRUE(base.add_word(w));
     IniFile again(path);
     WordBase reread(again);
@@ -154,7 +161,7 @@ TEST_F(WordBaseTest, RefusedWordsWriteNothingAndStoredOnesReadBack) {
     EXPECT_EQ(reread.find_anagrams("a[", results), 1);
     EXPECT_EQ(reread.find_anagrams(longest, results), 1);
     EXPECT_EQ(reread.find_anagrams("пример"_w, results), 1) << "the file still reads";
-    for (const std::string& w : {"а[б"_w, std::string("a["), longest})
+    for (const std::string& w : std::vector<std::string>{"а[б"_w, "a[", longest})
         EXPECT_FALSE(reread.add_word(w));
 }
 
@@ -184,6 +191,7 @@ TEST_F(WordBaseTest, HugeSectionNumbersAreNoBuckets) {
     }
 }
 
+// Catches inner blanks or hyphens dropped from a word or its key.
 TEST_F(WordBaseTest, InnerBlanksAndHyphensStayInWordAndKey) {
     EXPECT_TRUE(base.add_word(" кто-то "_w));
     EXPECT_TRUE(base.add_word("а б"_w));
@@ -191,6 +199,8 @@ TEST_F(WordBaseTest, InnerBlanksAndHyphensStayInWordAndKey) {
     EXPECT_EQ(ini.ReadString("3_0", "АБ "_w), "А Б"_w);
 }
 
+// Catches a bucket that takes a 101st key, a new bucket put elsewhere than at
+// the end, and an anagram of a full bucket's key sent to a new bucket.
 TEST_F(WordBaseTest, BucketsHoldAHundredKeysAndNewOnesOpenAtTheEnd) {
     base.ini().begin_batch();
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(base.add_word(six_letter_word(i)));
@@ -215,6 +225,7 @@ TEST_F(WordBaseTest, BucketsHoldAHundredKeysAndNewOnesOpenAtTheEnd) {
     EXPECT_EQ(keys.size(), 100u);
 }
 
+// Catches a new key that skips a bucket with room, or opens a bucket too early.
 TEST_F(WordBaseTest, NewKeyGoesToTheFirstBucketWithRoom) {
     // 6_0 full, 6_1 with room: a new key joins 6_1; both full: 6_2 opens.
     std::string text = "[6_0]\r\n";
@@ -231,6 +242,8 @@ TEST_F(WordBaseTest, NewKeyGoesToTheFirstBucketWithRoom) {
     EXPECT_EQ(ini.ReadString("6_2", six_letter_word(700)), six_letter_word(700));
 }
 
+// Catches a longer word that leaves the longest length (and the range maxima)
+// behind.
 TEST_F(WordBaseTest, LongerWordRaisesTheLongestLength) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini"));
     base.set_longest_length(11);
@@ -242,6 +255,8 @@ TEST_F(WordBaseTest, LongerWordRaisesTheLongestLength) {
     EXPECT_EQ(base.largest_length_prefix(), 15);
 }
 
+// Catches anagrams found in another order than stored, not lower-cased, or found
+// for a word of other letters.
 TEST_F(WordBaseTest, FindAnagramsListsStoredWordsLowerCaseInStoredOrder) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini"));
     std::vector<std::string> results;
@@ -254,6 +269,8 @@ TEST_F(WordBaseTest, FindAnagramsListsStoredWordsLowerCaseInStoredOrder) {
     EXPECT_EQ(results, (std::vector<std::string>{"лето"_w, "тело"_w, "пример"_w, "пример"_w}));
 }
 
+// Catches a section name with no number that is skipped silently by an add or a
+// lookup instead of raising, or an add that writes before the error.
 TEST_F(WordBaseTest, SectionNameWithoutNumericPrefixFailsAddsAndLookups) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini") + "[abc]\r\n[12_0]\r\n");
     EXPECT_EQ(base.largest_length_prefix(), 12) << "start-up skips the bad name";
@@ -282,6 +299,8 @@ TEST_F(WordBaseTest, SectionNameWithoutNumericPrefixFailsAddsAndLookups) {
     }
 }
 
+// Catches a gathered key list that gives other words than a lookup, or stale
+// keys after the file was replaced.
 TEST_F(WordBaseTest, KeyListGivesTheWordsALookupWouldGive) {
     // 3_2 repeats a key of 3_0 by hand and 3_3 holds a key of the wrong length:
     // the words are those a lookup of the key finds.

@@ -2,6 +2,8 @@
 // (the printer comes before the rest of GoogleTest)
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -17,6 +19,8 @@ using namespace litomer::literals;
 
 class AddHandlersTest : public HandlerFixture {};
 
+// Catches a word-field add with the wrong indicator or error panel, a word with
+// "|" or "=" stored, or auto-clear acting while unticked.
 TEST_F(AddHandlersTest, WordFieldOutcomes) {
     struct Case {
         const char* typed;
@@ -33,7 +37,7 @@ TEST_F(AddHandlersTest, WordFieldOutcomes) {
         f().Button3.Click();
         EXPECT_TRUE(f().Label4.Visible());
         EXPECT_EQ(f().Label4.Caption(), utf8_to_cp1251(c.indicator)) << c.typed;
-        EXPECT_EQ(panel(2), c.error ? "Ошибка(4)"_w : "-") << c.typed;
+        EXPECT_EQ(panel(2), c.error ? "Ошибка(4)"_w : "-"_w) << c.typed;
         EXPECT_EQ(f().Edit1.Text(), utf8_to_cp1251(c.typed)) << "kept without auto-clear";
     }
     const std::string base = read_file(base_path());
@@ -79,6 +83,8 @@ TEST_F(AddHandlersTest, WordsTheBaseCannotHoldAreRefused) {
     EXPECT_EQ(after.find("[["), std::string::npos);
 }
 
+// Catches a list add that miscounts added and present words, or returns before
+// the file holds them.
 TEST_F(AddHandlersTest, ListAddCountsAddedAndPresentAndWritesTheFile) {
     // The design list on a fresh base: "Пример" is a seed word.
     f().Button1.Click();
@@ -91,6 +97,7 @@ TEST_F(AddHandlersTest, ListAddCountsAddedAndPresentAndWritesTheFile) {
     EXPECT_EQ(f().Label10.Caption(), "добавил(0) есть уже(8)"_w);
 }
 
+// Catches blank lines stored as empty words, and an empty list not refused.
 TEST_F(AddHandlersTest, ListAddSkipsBlankLinesAndRefusesAnEmptyList) {
     f().Memo2.setText("слон\r\n\r\n   \r\nмышь\r\n"_w);
     f().Button1.Click();
@@ -104,6 +111,7 @@ TEST_F(AddHandlersTest, ListAddSkipsBlankLinesAndRefusesAnEmptyList) {
     EXPECT_EQ(panel(2), "Ошибка(4)"_w);
 }
 
+// Catches a long typed line split into words where the field wraps it.
 TEST_F(AddHandlersTest, ListLinesAreTheTypedLinesWhateverTheWrap) {
     // One typed line far wider than the field: one word, however it wraps.
     const std::string longword(60, static_cast<char>(0xC0));
@@ -113,6 +121,7 @@ TEST_F(AddHandlersTest, ListLinesAreTheTypedLinesWhateverTheWrap) {
     EXPECT_NE(read_file(base_path()).find("60_0"), std::string::npos);
 }
 
+// Catches a long list cut short or not all written to the file.
 TEST_F(AddHandlersTest, LongListIsAddedWholeAndWritten) {
     std::string text;
     for (int i = 0; i < 3000; ++i) text += "слово"_w + IntToStr(i) + "\r\n";
@@ -120,6 +129,29 @@ TEST_F(AddHandlersTest, LongListIsAddedWholeAndWritten) {
     f().Button1.Click();
     EXPECT_EQ(f().Label10.Caption(), "добавил(3000) есть уже(0)"_w);
     EXPECT_NE(read_file(base_path()).find("СЛОВО2999"_w), std::string::npos);
+}
+
+// Catches a Tab typed into the word list or the result list ("один\t" would be
+// added as a word) instead of moving the focus on.
+TEST_F(AddHandlersTest, TabInTheListsMovesTheFocusAndAddsNoTab) {
+    f().Show();
+    QApplication::setActiveWindow(f().widget());
+    for (ui::TMemo* memo : {&f().Memo2, &f().Memo5}) {
+        SCOPED_TRACE(memo->Name());
+        memo->setText("один"_w);
+        QCoreApplication::processEvents();
+        memo->SetFocus();
+        QTest::keyClick(memo->widget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(memo->widget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), memo->widget());
+        memo->SetFocus();
+        QTest::keyClick(memo->widget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_NE(QApplication::focusWidget(), memo->widget());
+        EXPECT_EQ(memo->Lines(), Texts{"один"_w});
+    }
+    f().Button1.Click();
+    EXPECT_EQ(f().Label10.Caption(), "добавил(1) есть уже(0)"_w);
+    EXPECT_NE(read_file(base_path()).find("=ОДИН\r\n"_w), std::string::npos);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ using namespace litomer::literals;
 
 class HelpHandlersTest : public HandlerFixture {};
 
+// Catches a help button that shows another button's text, or one that shows
+// nothing.
 TEST_F(HelpHandlersTest, HelpButtonsShowTheirTexts) {
     f().BitBtn7.Click();
     f().BitBtn2.Click();
@@ -31,6 +33,8 @@ TEST_F(HelpHandlersTest, HelpButtonsShowTheirTexts) {
               "\"скопировать в буфер\" весь список копируется в буфер обмена)"_w);
 }
 
+// Catches Enter that runs a disabled button (reaching into another kind's run),
+// a key other than Enter that runs the search, or Enter that cannot stop a run.
 TEST_F(HelpHandlersTest, EnterRunsTheFieldsButtonOnlyWhileItIsEnabled) {
     char enter = '\r';
     f().Edit1.setText("");
@@ -56,6 +60,8 @@ TEST_F(HelpHandlersTest, EnterRunsTheFieldsButtonOnlyWhileItIsEnabled) {
     EXPECT_FALSE(state().running);
 }
 
+// Catches a tick of the copy box that copies nothing until the next run, or an
+// untick that copies.
 TEST_F(HelpHandlersTest, TickingTheCopyBoxCopiesTheResultMemoAtOnce) {
     f().CheckBox4.setChecked(true);
     EXPECT_EQ(ui::Application->ClipboardText(), "Двойной клик выделит \r\nвсе"_w);
@@ -70,6 +76,7 @@ TEST_F(HelpHandlersTest, TickingTheCopyBoxCopiesTheResultMemoAtOnce) {
     EXPECT_EQ(ui::Application->ClipboardText(), "");
 }
 
+// Catches a double-click that selects one word instead of the whole field.
 TEST_F(HelpHandlersTest, DoubleClickSelectsTheWholeField) {
     f().Edit3.setText("два слова"_w);
     f().Edit3DblClick();

@@ -33,6 +33,7 @@ class QueryHandlersTest : public HandlerFixture {
     }
 };
 
+// Catches a switch that renames another page, or leaves its page's name.
 TEST_F(QueryHandlersTest, SwitchesNameTheirPages) {
     f().CheckBox2.setChecked(true);
     EXPECT_EQ(f().TabSheet2.Caption(), "+Позиция!"_w);
@@ -44,6 +45,8 @@ TEST_F(QueryHandlersTest, SwitchesNameTheirPages) {
     EXPECT_EQ(f().TabSheet3.Caption(), "+Количество!"_w);
 }
 
+// Catches a range whose "до" can fall below its "от", and a position range that
+// does not move between 0..0 (the end) and 1..n.
 TEST_F(QueryHandlersTest, RangeRulesKeepEachRangeInOrder) {
     // Raising "от" above "до" raises "до"; "до" cannot go below "от".
     range(f().CSpinEdit6, f().CSpinEdit7, 3, 5);
@@ -65,6 +68,8 @@ TEST_F(QueryHandlersTest, RangeRulesKeepEachRangeInOrder) {
     EXPECT_EQ(f().CSpinEdit13.Value(), 0);
 }
 
+// Catches a plus or minus button that lists an entry twice, misses the range,
+// or leaves the shown list and the kept lists apart.
 TEST_F(QueryHandlersTest, ListButtonsFillAndEmptyTheLists) {
     range(f().CSpinEdit6, f().CSpinEdit7, 4, 4);
     f().Button14.Click();
@@ -85,6 +90,8 @@ TEST_F(QueryHandlersTest, ListButtonsFillAndEmptyTheLists) {
     EXPECT_EQ(state().criteria.count_min_lengths(), std::vector<int>{3});
 }
 
+// Catches a query that finds other words than its help texts' examples, alone
+// or with the criteria combined.
 TEST_F(QueryHandlersTest, QueriesFindTheHelpTextsExamplesAndCombine) {
     // The position example: п at 1, р at the end.
     f().CheckBox2.setChecked(true);
@@ -140,6 +147,8 @@ TEST_F(QueryHandlersTest, AGroupWithACharacterWindows1251LacksFindsNothing) {
     EXPECT_FALSE(memo5().empty());
 }
 
+// Catches a query run with no switch, an empty switched-on list, or no listed
+// length long enough, and a refusal that leaves the window running.
 TEST_F(QueryHandlersTest, Refusals) {
     f().Button28.Click();
     EXPECT_EQ(panel(2), "Ошибка(1)"_w);
@@ -165,6 +174,7 @@ TEST_F(QueryHandlersTest, Refusals) {
     EXPECT_FALSE(state().running);
 }
 
+// Catches a stop that fails when the switches changed during the run.
 TEST_F(QueryHandlersTest, StopEndsAFilteredQueryIdle) {
     f().CheckBox2.setChecked(true);
     add_position("п", 1, 1);

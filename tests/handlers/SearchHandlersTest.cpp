@@ -19,6 +19,8 @@ class SearchHandlersTest : public HandlerFixture {
     }
 };
 
+// Catches an anagram click that shows the wrong words, count or indicator, runs
+// an empty field, or keeps the field with auto-clear ticked.
 TEST_F(SearchHandlersTest, AnagramSearch) {
     f().Button2.Click();  // design text "риепрм"
     EXPECT_EQ(memo5(), Texts{"пример"_w});
@@ -45,6 +47,8 @@ TEST_F(SearchHandlersTest, AnagramSearch) {
     EXPECT_TRUE(f().Label2.Visible());
 }
 
+// Catches known-letter results out of their order (by length, last key first),
+// a wrong final progress text, or the field not written back trimmed.
 TEST_F(SearchHandlersTest, KnownLettersSearch) {
     struct Case {
         const char* letters;
@@ -75,6 +79,8 @@ TEST_F(SearchHandlersTest, KnownLettersSearch) {
     EXPECT_TRUE(f().Label17.Visible());
 }
 
+// Catches a pattern matched wrongly (unknown letter, excluded letters, case,
+// blanks), excluded letters used while unticked, or an empty pattern not refused.
 TEST_F(SearchHandlersTest, IncompleteWordSearch) {
     struct Case {
         const char* pattern;
@@ -147,6 +153,7 @@ TEST_F(SearchHandlersTest, ACharacterWindows1251LacksFindsNothing) {
     EXPECT_EQ(memo5(), (Texts{"кот"_w, "ток"_w}));
 }
 
+// Catches a finished run that does not copy its words with the box ticked.
 TEST_F(SearchHandlersTest, ClipboardGetsEveryFinishedRunsWords) {
     f().CheckBox4.setChecked(true);
     f().Edit2.setText("ЛЕТО"_w);

@@ -10,6 +10,8 @@ using namespace litomer::literals;
 
 namespace {
 
+// Catches a length listed twice, a reversed range that adds, and a removal that
+// misses lengths inside its range.
 TEST(CriteriaListsTest, LengthsAddedOnceInTheirOrderAndRemovedByRange) {
     CriteriaLists lists;
     lists.add_lengths(4, 4);
@@ -24,6 +26,8 @@ TEST(CriteriaListsTest, LengthsAddedOnceInTheirOrderAndRemovedByRange) {
     EXPECT_TRUE(lists.lengths().empty());
 }
 
+// Catches an entry listed twice, a removal that ignores the range or the case,
+// and minimum lengths or letters left behind by a removal.
 TEST(CriteriaListsTest, PositionEntry) {
     CriteriaLists lists;
     EXPECT_TRUE(lists.add_position("пр"_w, 1, 1));
@@ -48,6 +52,7 @@ TEST(CriteriaListsTest, PositionEntry) {
     EXPECT_TRUE(lists.position_letters().empty());
 }
 
+// Catches an empty group that is listed.
 TEST(CriteriaListsTest, EmptyGroupChangesNothing) {
     CriteriaLists lists;
     EXPECT_FALSE(lists.add_position("", 1, 1));
@@ -58,6 +63,7 @@ TEST(CriteriaListsTest, EmptyGroupChangesNothing) {
     EXPECT_TRUE(lists.count_min_lengths().empty());
 }
 
+// Catches a minimum word length computed wrongly for a group and its bound.
 TEST(CriteriaListsTest, MinimumLengths) {
     struct Case {
         const char* group;
@@ -84,6 +90,8 @@ TEST(CriteriaListsTest, MinimumLengths) {
     }
 }
 
+// Catches count letters taken from a "none wanted" entry, or kept after a
+// removal with a lower bound above zero.
 TEST(CriteriaListsTest, CountLettersOnlyForALowerBoundAboveZero) {
     CriteriaLists lists;
     EXPECT_TRUE(lists.add_count("а"_w, 0, 0));
@@ -104,6 +112,7 @@ TEST(CriteriaListsTest, CountLettersOnlyForALowerBoundAboveZero) {
     EXPECT_EQ(lists.count_min_lengths(), (std::vector<int>{2}));
 }
 
+// Catches a removal that deletes the first equal entry instead of the last.
 TEST(CriteriaListsTest, RemovingDeletesTheLastEqualEntry) {
     CriteriaLists lists;
     lists.add_position("а"_w, 1, 2);

@@ -10,6 +10,8 @@ using namespace litomer::literals;
 
 namespace {
 
+// Catches a criteria entry read with the wrong bounds or group (the group is all
+// after the first "= "), and a bad number that is not an error.
 TEST(QueryEngineTest, ReadingEntries) {
     std::vector<std::string> lines = {"от 1 = Пр"_w, "до 3 = Пр"_w,     "от 0 = ер"_w,
                                       "до 0 = ер"_w, "от 12 = а = б"_w, "до 15 = а = б"_w};
@@ -35,6 +37,8 @@ TEST(QueryEngineTest, ReadingEntries) {
     EXPECT_THROW(read_entries({"от x = р"_w, "до 1 = р"_w}, false), EConvertError);
 }
 
+// Catches occurrences counted without overlap, a position taken from a later
+// occurrence, and е matched to ё.
 TEST(QueryEngineTest, CountingAndFindingGroups) {
     struct Case {
         const char* word;
@@ -55,6 +59,8 @@ TEST(QueryEngineTest, CountingAndFindingGroups) {
     }
 }
 
+// Catches a query run with a switched-on list empty, or one box per empty list
+// missing.
 TEST(QueryEngineTest, PlanRefusals) {
     CriteriaLists empty;
     QueryPlan plan = plan_query({true, true, true}, empty, 11);
@@ -78,6 +84,8 @@ TEST(QueryEngineTest, PlanRefusals) {
     EXPECT_TRUE(plan.messages.empty());
 }
 
+// Catches a length range that ignores the groups' minimum lengths or counts a
+// switched-off list, and required letters repeated or not upper-cased.
 TEST(QueryEngineTest, PlanLengthsAndRequiredLetters) {
     CriteriaLists lists;
     lists.add_lengths(3, 4);
@@ -137,6 +145,8 @@ CriteriaLists lists_of(std::initializer_list<int> lengths,
     return lists;
 }
 
+// Catches a criterion applied wrongly alone or in combination: positions from
+// the end, overlapping counts, upper-case groups, both entries of a list.
 TEST(QueryEngineTest, CriteriaCombine) {
     const QuerySwitches L{true, false, false}, P{false, true, false}, C{false, false, true};
     const QueryCase cases[] = {
@@ -187,6 +197,7 @@ TEST(QueryEngineTest, CriteriaCombine) {
     }
 }
 
+// Catches progress texts with the wrong length, percent or found count.
 TEST(QueryEngineTest, ProgressTexts) {
     // Only lengths 5 and 7: the texts count from the lowest length 0.
     SmallBase b = make_base();
@@ -199,6 +210,8 @@ TEST(QueryEngineTest, ProgressTexts) {
     EXPECT_EQ(ctx.pumps, 5);  // one per key in the plain pass
 }
 
+// Catches a percentage rounded instead of cut, or lengths without keys that get
+// no text.
 TEST(QueryEngineTest, PercentExample) {
     // Lowest length 2, highest 6; length 4 has 8 keys; 5 words are found
     // before the key with index 3.
@@ -222,6 +235,8 @@ TEST(QueryEngineTest, PercentExample) {
     EXPECT_EQ(ctx.pumps, 0);
 }
 
+// Catches a stop in a filtered pass that keeps adding words, or presents a word
+// looked up but not yet checked.
 TEST(QueryEngineTest, StopInAFilteredQuery) {
     // п from 1 to 1 pumps before each word it tests. Keys with П in order:
     // ЕОПР (перо, pump 1), ААПП (папа, 2), ООПРТ (топор, 3), ААВОП (повар, 4).
@@ -255,6 +270,7 @@ TEST(QueryEngineTest, StopInAFilteredQuery) {
     }
 }
 
+// Catches a stop that the count filter or the plain pass does not see at once.
 TEST(QueryEngineTest, StopInACountFilterAndInAPlainPass) {
     {
         // The count filter pumps before each deletion; лето and тело both go.

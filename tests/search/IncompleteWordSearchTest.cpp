@@ -10,6 +10,8 @@ using namespace litomer::literals;
 
 namespace {
 
+// Catches a pattern match that ignores length, case rules of known and unknown
+// letters, or takes a blank for an unknown letter.
 TEST(IncompleteWordSearchTest, FitsPattern) {
     struct Case {
         const char* word;
@@ -55,6 +57,8 @@ IncompleteWordQuery query(const char* pattern, const char* excluded = "", bool u
     return q;
 }
 
+// Catches progress texts of the three phases with the wrong counts, or texts
+// shown for keys that do not pass.
 TEST(IncompleteWordSearchTest, PhasesAndTheirProgress) {
     SmallBase b = make_base();
     RecordingContext ctx;
@@ -69,6 +73,8 @@ TEST(IncompleteWordSearchTest, PhasesAndTheirProgress) {
     EXPECT_EQ(ctx.pumps, 2 + 2 + 3);
 }
 
+// Catches results out of the key list's order, or excluded letters that are
+// ignored or that exclude a known letter.
 TEST(IncompleteWordSearchTest, ResultsInKeyListOrder) {
     struct Case {
         IncompleteWordQuery q;
@@ -95,6 +101,7 @@ TEST(IncompleteWordSearchTest, ResultsInKeyListOrder) {
     }
 }
 
+// Catches a stop that keeps a candidate not yet tested, or loses one that fitted.
 TEST(IncompleteWordSearchTest, StopLeavesOnlyTheWordsThatFitted) {
     // Pumps: 1-2 sections, 3-4 passing keys, 5-7 candidates (пример, пермир, фермер).
     struct Case {
@@ -120,6 +127,7 @@ TEST(IncompleteWordSearchTest, StopLeavesOnlyTheWordsThatFitted) {
     }
 }
 
+// Catches a section name with no number that the search skips silently.
 TEST(IncompleteWordSearchTest, ABadSectionNameRaises) {
     SmallBase b({{"6_0", {"ПРИМЕР"}}, {"six_0", {"ТРОВИЛ"}}}, 6);
     RecordingContext ctx;

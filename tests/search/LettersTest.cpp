@@ -15,6 +15,8 @@ struct Case {
     bool expected;
 };
 
+// Catches a letter test that ignores repeated letters, case or Ё, or answers
+// differently once prepared.
 TEST(LettersTest, ContainsLettersIsMultisetInclusion) {
     const Case cases[] = {
         {"ЕИМПРР", "РРЕИ", true},    // ПРИМЕР holds РРЕИ
@@ -43,6 +45,7 @@ TEST(LettersTest, ContainsLettersIsMultisetInclusion) {
     }
 }
 
+// Catches an upper-casing test that maps Ё to Е or misses a lower-case key.
 TEST(LettersTest, PreparedContainmentCanUpperCaseTheKey) {
     LetterMultiset letters(utf8_to_cp1251("РРЕИ"));
     EXPECT_TRUE(letters.contained_in_upper(utf8_to_cp1251("еимпрр")));
@@ -54,6 +57,7 @@ TEST(LettersTest, PreparedContainmentCanUpperCaseTheKey) {
     EXPECT_TRUE(LetterMultiset(utf8_to_cp1251("Ё")).contained_in_upper(utf8_to_cp1251("ёлка")));
 }
 
+// Catches a lacks test that passes a word sharing one letter, or ignores case.
 TEST(LettersTest, LacksLettersWhenNoCharacterIsShared) {
     const Case cases[] = {
         {"ЕИМПРР", "", true},  // no letters: every word
@@ -74,6 +78,7 @@ TEST(LettersTest, LacksLettersWhenNoCharacterIsShared) {
 
 }  // namespace
 
+// Catches a quick pre-test that refuses a key the full test would accept.
 TEST(LettersTest, QuickTestNeverRefusesAKeyThatHoldsTheLetters) {
     // Keys in any case, with Ё, Latin letters, digits and blanks; the letters
     // upper-case as the searches pass them.

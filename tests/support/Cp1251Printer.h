@@ -21,6 +21,14 @@ class UniversalPrinter<std::string> {
     }
 };
 
+template <>
+class UniversalPrinter<litomer::literals::Cp1251Literal> {
+  public:
+    static void Print(const litomer::literals::Cp1251Literal& value, std::ostream* os) {
+        *os << '"' << litomer::cp1251_to_utf8(value.view()) << '"';
+    }
+};
+
 }  // namespace testing::internal
 
 #include <gtest/gtest.h>

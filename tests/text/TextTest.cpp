@@ -7,6 +7,8 @@
 using namespace litomer;
 using namespace litomer::literals;
 
+// Catches a letter pair of the code page that does not map in both directions,
+// or a non-letter that changes.
 TEST(TextTest, CaseMappingCoversEveryLetterPairOfTheCodePage) {
     // Each pair: capital, small (UTF-8 source text).
     const char* pairs[][2] = {{"A", "a"}, {"Z", "z"}, {"А", "а"}, {"Я", "я"}, {"Ё", "ё"},
@@ -25,6 +27,7 @@ TEST(TextTest, CaseMappingCoversEveryLetterPairOfTheCodePage) {
     EXPECT_EQ(AnsiLowerCase("ПРОГРАММИСТ"_w), "программист"_w);
 }
 
+// Catches a trim that keeps control bytes at the ends or eats inner blanks.
 TEST(TextTest, TrimRemovesControlBytesAndBlanksAtBothEndsOnly) {
     EXPECT_EQ(Trim(std::string("\x01\t ") + "лето"_w + std::string(" \r\n\0", 4)), "лето"_w);
     EXPECT_EQ(Trim("  а б  "_w), "а б"_w);
@@ -32,6 +35,8 @@ TEST(TextTest, TrimRemovesControlBytesAndBlanksAtBothEndsOnly) {
     EXPECT_EQ(Trim(""), "");
 }
 
+// Catches a number read from text with junk after it or out of range, a hex
+// form not read, a failed read that changes the value, or a wrong message.
 TEST(TextTest, StrToIntIsStrict) {
     struct Case {
         const char* text;
@@ -62,6 +67,7 @@ TEST(TextTest, StrToIntIsStrict) {
     }
 }
 
+// Catches an extension replaced in a folder name with a dot.
 TEST(TextTest, ChangeFileExtReplacesOnlyTheFileNamesExtension) {
     EXPECT_EQ(ChangeFileExt("/opt/tools/words", ".INI"), "/opt/tools/words.INI");
     EXPECT_EQ(ChangeFileExt("/opt/tools/words.exe", ".INI"), "/opt/tools/words.INI");
@@ -69,6 +75,8 @@ TEST(TextTest, ChangeFileExtReplacesOnlyTheFileNamesExtension) {
     EXPECT_EQ(IntToStr(-42), "-42");
 }
 
+// Catches a byte of the code page that does not survive a round trip, and an
+// unknown character that is not marked.
 TEST(TextTest, UnicodeConversionRoundTripsEveryByteAndMarksTheRest) {
     std::string all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
@@ -105,4 +113,20 @@ TEST(TextTest, ConversionWithAMarkCountsWhatCouldNotBeConverted) {
         EXPECT_EQ(out, "x" + c.cp1251) << c.utf8 << " appended";
         EXPECT_EQ(holds_no_cp1251_char(c.cp1251), c.failed != 0) << c.utf8;
     }
+}
+
+// Catches a literal that is converted while the program runs, or that gives
+// other bytes than the run-time conversion (a letter mapped wrongly).
+TEST(TextTest, TheLiteralIsWindows1251TextMadeWhileCompiling) {
+    static_assert("Ая"_w.view() == "\xC0\xFF");
+    static_assert("Ёё№ «—»"_w.view() == "\xA8\xB8\xB9 \xAB\x97\xBB");
+    constexpr std::string_view letters =
+        "абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"_w;
+    static_assert(letters.size() == 66);
+    EXPECT_EQ(letters,
+              utf8_to_cp1251("абвгдеёжзийклмнопрстуфхцчшщъыьэюяАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"));
+    // Joined with strings it gives a string.
+    const std::string joined = "Из: "_w + std::string("7") + " Залил: "_w;
+    EXPECT_EQ(joined, utf8_to_cp1251("Из: 7 Залил: "));
+    EXPECT_TRUE(joined.starts_with("Из"_w));
 }

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <stdexcept>
 
 #include "support/BoxRecorder.h"
@@ -18,6 +17,7 @@ namespace {
 using namespace litomer::literals;
 using test::boxes;
 
+// Catches an exception of a handler that escapes into Qt's event loop.
 TEST(TApplicationTest, DispatchShowsAnyExceptionInTheErrorBox) {
     Application->dispatch([] { throw EIniFileException("Unable to write to /x/y.INI"); });
     Application->dispatch([] { throw std::runtime_error("plain"); });
@@ -30,6 +30,7 @@ TEST(TApplicationTest, DispatchShowsAnyExceptionInTheErrorBox) {
     EXPECT_TRUE(boxes().messages.empty());
 }
 
+// Catches a click whose error is lost, and Click() from code that swallows it.
 TEST(TApplicationTest, AClickWhoseHandlerThrowsEndsInTheErrorBox) {
     TForm form;
     TButton button;
@@ -41,14 +42,36 @@ TEST(TApplicationTest, AClickWhoseHandlerThrowsEndsInTheErrorBox) {
     EXPECT_THROW(button.Click(), EConvertError);
 }
 
+// Catches a message box that blocks a test instead of going to the recorder.
 TEST(TApplicationTest, ShowMessageGoesToTheHook) {
     Application->ShowMessage("База готова) неломай ее ^_^"_w);
     EXPECT_EQ(boxes().messages, (std::vector<std::string>{"База готова) неломай ее ^_^"_w}));
 }
 
+// The pump's clock in the throttle test: time moves only when the test says.
+std::chrono::steady_clock::time_point fake_now;
+std::chrono::steady_clock::time_point fake_clock() {
+    return fake_now;
+}
+
+// Catches a pump that processes events on every call (a search would spend its
+// time in the event loop), one that never processes again once throttled (a
+// stop click would never land), and a forced pump that waits for the clock.
 TEST(TApplicationTest, ProcessMessagesIsThrottledUnlessForced) {
+    using namespace std::chrono_literals;
+    fake_now = std::chrono::steady_clock::time_point{} + 1h;
+    Application->setClock(&fake_clock);
+    struct RestoreClock {
+        ~RestoreClock() { Application->setClock(nullptr); }
+    } restore;
+
+    // A queued call runs only when the event loop processes events.
     int delivered = 0;
-    auto post = [&] { QTimer::singleShot(0, [&] { ++delivered; }); };
+    QObject receiver;
+    auto post = [&] {
+        QMetaObject::invokeMethod(
+            &receiver, [&] { ++delivered; }, Qt::QueuedConnection);
+    };
 
     post();
     Application->ForceNextPump();
@@ -56,22 +79,29 @@ TEST(TApplicationTest, ProcessMessagesIsThrottledUnlessForced) {
     EXPECT_EQ(delivered, 1);
 
     post();
-    Application->ProcessMessages();  // right after a pump: only the clock is read
+    Application->ProcessMessages();  // no time has passed since the pump
+    fake_now += TApplication::kPumpInterval - 1ms;
+    Application->ProcessMessages();  // still inside the interval
     EXPECT_EQ(delivered, 1);
 
-    Application->ForceNextPump();
+    fake_now += 1ms;  // the interval is over
     Application->ProcessMessages();
     EXPECT_EQ(delivered, 2);
 
     post();
-    QTest::qWait(0);
-    const auto wait_until = std::chrono::steady_clock::now() + 2 * TApplication::kPumpInterval;
-    while (std::chrono::steady_clock::now() < wait_until) {
-    }
+    Application->ForceNextPump();  // forced: processes though no time passed
     Application->ProcessMessages();
     EXPECT_EQ(delivered, 3);
+
+    post();
+    Application->ProcessMessages();  // the force lasts one call only
+    EXPECT_EQ(delivered, 3);
+    fake_now += 10 * TApplication::kPumpInterval;
+    Application->ProcessMessages();
+    EXPECT_EQ(delivered, 4);
 }
 
+// Catches clipboard text that loses its Cyrillic letters or its CR LF breaks.
 TEST(TApplicationTest, ClipboardKeepsWindows1251TextWithLineBreaks) {
     Application->setClipboardText("лето\r\nтело\r\n"_w);
     EXPECT_EQ(Application->ClipboardText(), "лето\r\nтело\r\n"_w);

@@ -27,6 +27,7 @@ class TCSpinEditTest : public testing::Test {
     int changes = 0;
 };
 
+// Catches a field with no number in it that reads as 0 instead of the minimum.
 TEST_F(TCSpinEditTest, ValueReadsTheTextOrMinValueWhenNoNumber) {
     struct Case {
         const char* text;
@@ -38,6 +39,8 @@ TEST_F(TCSpinEditTest, ValueReadsTheTextOrMinValueWhenNoNumber) {
     }
 }
 
+// Catches a value set beyond the range, and a clamp where min equals max (no
+// range at all).
 TEST_F(TCSpinEditTest, SetValueClampsUnlessMinEqualsMax) {
     spin.setValue(20);
     EXPECT_EQ(spin.Text(), "11");
@@ -49,6 +52,7 @@ TEST_F(TCSpinEditTest, SetValueClampsUnlessMinEqualsMax) {
     EXPECT_EQ(spin.Value(), 42);
 }
 
+// Catches a range change that moves the value or raises OnChange.
 TEST_F(TCSpinEditTest, SettingTheRangeLeavesTheValueAlone) {
     spin.setValue(9);
     changes = 0;
@@ -58,6 +62,7 @@ TEST_F(TCSpinEditTest, SettingTheRangeLeavesTheValueAlone) {
     EXPECT_EQ(changes, 0);
 }
 
+// Catches arrows that step past the range or raise OnChange for no change.
 TEST_F(TCSpinEditTest, ArrowsStepWithinTheRangeAndRaiseOnChange) {
     spin.setValue(10);
     changes = 0;
@@ -76,6 +81,7 @@ TEST_F(TCSpinEditTest, ArrowsStepWithinTheRangeAndRaiseOnChange) {
     EXPECT_EQ(spin.Value(), 11);
 }
 
+// Catches a letter typed into the field, or typed text clamped at once.
 TEST_F(TCSpinEditTest, TypingChangesTheTextDigitsOnly) {
     line_edit()->clear();
     changes = 0;
@@ -85,6 +91,7 @@ TEST_F(TCSpinEditTest, TypingChangesTheTextDigitsOnly) {
     EXPECT_EQ(changes, 2);
 }
 
+// Catches OnChange raised when the shown text stays the same.
 TEST_F(TCSpinEditTest, SetValueRaisesOnChangeOnlyWhenTheTextChanges) {
     spin.setValue(3);
     EXPECT_EQ(changes, 1);

@@ -9,11 +9,13 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <string>
 
 #include "support/TypeText.h"
 #include "text/Text.h"
 #include "ui/QtText.h"
+#include "ui/TEdit.h"
 #include "ui/TForm.h"
 #include "ui/TMemo.h"
 
@@ -35,16 +37,31 @@ class TMemoTest : public testing::Test {
     TMemo memo;
 };
 
+// Catches wrapping that breaks a long line into several lines of the text, and
+// a field that does not wrap at all.
 TEST_F(TMemoTest, WordWrapDoesNotSplitLines) {
-    memo.setWordWrap(true);
     const std::string long_line = "очень длинная строка, которая не влезет в узкое поле"_w;
-    memo.setLines({long_line, "два"_w});
     form.Show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(memo.Lines(), (Lines{long_line, "два"_w}));
-    EXPECT_GT(widget()->document()->documentLayout()->documentSize().height(), 2);
+    for (const bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap ? "wrapped" : "unwrapped");
+        memo.setWordWrap(wrap);
+        memo.setLines({long_line, "два"_w});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(memo.Lines(), (Lines{long_line, "два"_w}));
+        EXPECT_EQ(memo.LineCount(), 2);
+        EXPECT_EQ(widget()->blockCount(), 2);
+        // On the screen the long line takes several rows only when wrapped.
+        const QTextLayout* shown = widget()->document()->firstBlock().layout();
+        if (wrap) {
+            EXPECT_GT(shown->lineCount(), 2);
+        } else {
+            EXPECT_EQ(shown->lineCount(), 1);
+        }
+        EXPECT_EQ(widget()->document()->lastBlock().layout()->lineCount(), 1);
+    }
 }
 
+// Catches typed text read back by its wrapped rows, or with the Enter keys lost.
 TEST_F(TMemoTest, TypedTextIsSplitAtLineBreaks) {
     memo.setWordWrap(true);
     memo.Clear();
@@ -57,6 +74,8 @@ TEST_F(TMemoTest, TypedTextIsSplitAtLineBreaks) {
     EXPECT_EQ(memo.Text(), "одна строка длиннее ширины\r\nb"_w);
 }
 
+// Catches a line break kind that is not split, or a break at the end taken as an
+// extra line.
 TEST_F(TMemoTest, SetTextBreaksAtEveryKindOfLineBreak) {
     struct Case {
         std::string text;
@@ -71,6 +90,7 @@ TEST_F(TMemoTest, SetTextBreaksAtEveryKindOfLineBreak) {
     }
 }
 
+// Catches Text with a break after the last line, or LinesText without one.
 TEST_F(TMemoTest, TextAndLinesText) {
     memo.setLines({"лето"_w, "тело"_w});
     EXPECT_EQ(memo.Text(), "лето\r\nтело"_w);
@@ -82,6 +102,8 @@ TEST_F(TMemoTest, TextAndLinesText) {
     EXPECT_EQ(memo.LineCount(), 0);
 }
 
+// Catches changes drawn at once (one widget update for each) or dropped when
+// several come before the window processes its events.
 TEST_F(TMemoTest, ChangesReachTheWidgetOnceWhenEventsAreProcessed) {
     memo.setLines({"старое"_w});
     memo.setLines({"a", "b"});
@@ -92,6 +114,7 @@ TEST_F(TMemoTest, ChangesReachTheWidgetOnceWhenEventsAreProcessed) {
     EXPECT_EQ(memo.Lines(), (Lines{"a", "b", "c"}));
 }
 
+// Catches appended lines lost, doubled or out of order in the widget.
 TEST_F(TMemoTest, AppendedLinesReachTheWidgetWhenEventsAreProcessed) {
     memo.Clear();
     memo.AppendLine("один"_w);
@@ -105,6 +128,8 @@ TEST_F(TMemoTest, AppendedLinesReachTheWidgetWhenEventsAreProcessed) {
     EXPECT_EQ(memo.LineCount(), 3);
 }
 
+// Catches a typed change that Lines does not see, and appended lines lost or
+// misplaced when the user types before they are shown.
 TEST_F(TMemoTest, UserEditsAreReadBack) {
     memo.setLines({"a", "b"});
     QCoreApplication::processEvents();
@@ -113,14 +138,58 @@ TEST_F(TMemoTest, UserEditsAreReadBack) {
     widget()->setTextCursor(end);
     QTest::keyClicks(widget(), "c");
     EXPECT_EQ(memo.Lines(), (Lines{"a", "bc"}));
+
+    // A line appended by code and not shown yet follows what the user typed.
+    memo.AppendLine("d");
+    QCoreApplication::processEvents();
+    memo.AppendLine("e");
+    end.movePosition(QTextCursor::End);
+    widget()->setTextCursor(end);
+    QTest::keyClicks(widget(), "x");
+    EXPECT_EQ(memo.Lines(), (Lines{"a", "bc", "dx", "e"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget()->toPlainText(), QString("a\nbc\ndx\ne"));
+    EXPECT_EQ(memo.Lines(), (Lines{"a", "bc", "dx", "e"}));
 }
 
+// Catches a read-only field that takes typing.
 TEST_F(TMemoTest, ReadOnlyRefusesTyping) {
     memo.setReadOnly(true);
     memo.setLines({"x"});
     QCoreApplication::processEvents();
     QTest::keyClicks(widget(), "yz");
     EXPECT_EQ(memo.Lines(), (Lines{"x"}));
+}
+
+// Catches a memo that takes Tab as a character (a word with a tab in it would
+// be added) instead of moving the focus as a standard memo does.
+TEST_F(TMemoTest, TabMovesTheFocusAndNeverEntersTheText) {
+    TEdit next;
+    next.create(form, "Next");
+    next.setBounds(0, 110, 60, 20);
+    TEdit last;
+    last.create(form, "Last");
+    last.setBounds(0, 140, 60, 20);
+    form.Show();
+    QApplication::setActiveWindow(form.widget());
+    Lines long_list(3000, "слово"_w);
+    for (const Lines& lines : {Lines{"один"_w}, long_list}) {
+        SCOPED_TRACE(lines.size());
+        memo.setWordWrap(lines.size() < 2000);
+        memo.setLines(lines);
+        QCoreApplication::processEvents();
+        widget()->setFocus();
+        QTest::keyClick(widget(), Qt::Key_End);
+        QTest::keyClick(widget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next.widget());
+        widget()->setFocus();
+        QTest::keyClick(widget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), last.widget());
+        widget()->setFocus();
+        QTest::keyClick(widget(), Qt::Key_Tab, Qt::ControlModifier);
+        test::type_text(widget(), "\t");
+        EXPECT_EQ(memo.Lines(), lines);
+    }
 }
 
 // A result list too long to load into the editor at once, beside a plain
@@ -156,7 +225,7 @@ class TMemoLongListTest : public TMemoTest {
         Lines lines;
         for (int i = 0; i < n; ++i) {
             lines.push_back("слово "_w + std::to_string(i) +
-                            (i % 7 ? "" : " и очень длинный хвост"_w));
+                            (i % 7 ? ""_w : " и очень длинный хвост"_w));
         }
         return lines;
     }
@@ -196,6 +265,8 @@ class TMemoLongListTest : public TMemoTest {
     QPlainTextEdit* reference = nullptr;
 };
 
+// Catches a light view that looks different from the editor (font, margins,
+// scrolling, caret keys, selection) or that loads the editor to show a list.
 TEST_F(TMemoLongListTest, ShowsTheLinesAsTheEditorWould) {
     const Lines lines = numbered(5000);
     show(lines);
@@ -216,6 +287,8 @@ TEST_F(TMemoLongListTest, ShowsTheLinesAsTheEditorWould) {
     EXPECT_TRUE(widget()->toPlainText().isEmpty());
 }
 
+// Catches a copy from the light view that misses lines or line breaks, or a
+// double-click that does not reach the handler.
 TEST_F(TMemoLongListTest, SelectAllAndCopyTakeTheWholeList) {
     const Lines lines = numbered(3000);
     show(lines);
@@ -249,6 +322,8 @@ TEST_F(TMemoLongListTest, SelectAllAndCopyTakeTheWholeList) {
     EXPECT_EQ(memo.Lines(), lines);
 }
 
+// Catches typing into a long list that is lost, lands at another place than the
+// caret, or is undone by the next update.
 TEST_F(TMemoLongListTest, TypingIntoALongListEditsIt) {
     Lines lines = numbered(4000);
     show(lines);
@@ -274,6 +349,8 @@ TEST_F(TMemoLongListTest, TypingIntoALongListEditsIt) {
     EXPECT_EQ(memo.Lines(), numbered(3));
 }
 
+// Catches Delete or paste in the light view that does nothing or edits another
+// place than the caret's.
 TEST_F(TMemoLongListTest, EditingKeysFromTheViewReachTheText) {
     // Delete at the start of a scrolled-to line, and paste.
     Lines lines = numbered(3000);
@@ -291,6 +368,7 @@ TEST_F(TMemoLongListTest, EditingKeysFromTheViewReachTheText) {
     EXPECT_EQ(memo.Lines(), lines);
 }
 
+// Catches a read-only long list that takes typing once the view hands over.
 TEST_F(TMemoLongListTest, ReadOnlyLongListRefusesTyping) {
     memo.setReadOnly(true);
     const Lines lines = numbered(3000);
@@ -301,6 +379,8 @@ TEST_F(TMemoLongListTest, ReadOnlyLongListRefusesTyping) {
     EXPECT_TRUE(memo.ReadOnly());
 }
 
+// Catches appended lines the light view does not show, and a list grown line by
+// line past the editor's share that stays in the slow editor.
 TEST_F(TMemoLongListTest, AppendedLinesJoinALongList) {
     Lines lines = numbered(5000);
     show(lines);
@@ -326,6 +406,8 @@ TEST_F(TMemoLongListTest, AppendedLinesJoinALongList) {
     EXPECT_TRUE(widget()->toPlainText().isEmpty());
 }
 
+// Catches a short list or a wrapped field left in the light view (which neither
+// edits in place nor wraps).
 TEST_F(TMemoLongListTest, ShortListsAndWrappedFieldsUseTheEditor) {
     show(numbered(5000));
     show(numbered(10));
