@@ -22,7 +22,14 @@ class WordBase {
   public:
     static constexpr size_t kBucketCapacity = 100;
 
-    explicit WordBase(IniFile& ini) : ini_(ini) {}
+    // Takes over how ini merges this base's words into a file another
+    // program changed meanwhile: every word of a pending entry is added
+    // again to the file as read then, as add_word does (see
+    // IniFile::set_merge); other entries are written as they were.
+    explicit WordBase(IniFile& ini);
+    ~WordBase();
+    WordBase(const WordBase&) = delete;
+    WordBase& operator=(const WordBase&) = delete;
 
     IniFile& ini() { return ini_; }
 
@@ -72,6 +79,7 @@ class WordBase {
     int largest_length_prefix();
 
   private:
+    void merge_entry(std::string_view section, std::string_view key, std::string_view value);
     void update_cache();
     // The index of the bucket of that length that holds key (the lowest one
     // below buckets, as reading them in order would find it), or -1; value
