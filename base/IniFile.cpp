@@ -16,6 +16,7 @@
 #include "base/FileStamp.h"
 #include "base/FileSystem.h"
 #include "base/IniLine.h"
+#include "base/KeyIndex.h"
 #include "base/KeyList.h"
 #include "base/LetterKey.h"
 #include "text/Text.h"
@@ -28,21 +29,6 @@ using ini_line::trim_blanks;
 namespace {
 
 constexpr uint32_t kNoSection = UINT32_MAX;
-
-uint64_t hash_upper(std::string_view s, uint64_t h = 1469598103934665603ULL) {
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(ansi_upper(c));
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
-bool equal_upper(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && ansi_upper(a[i]) != ansi_upper(b[i])) return false;
-    return true;
-}
 
 struct NameHash {
     using is_transparent = void;
@@ -137,8 +123,6 @@ struct Loading {
 struct IniFile::Impl {
     static constexpr uint32_t kSlotShift = 20;  // arena slots of 1 MiB
     static constexpr uint32_t kSlotSize = 1u << kSlotShift;
-    static constexpr uint32_t kIdBits = 26;  // key slots: line id + 1, then a fingerprint
-    static constexpr uint32_t kIdMask = (1u << kIdBits) - 1;
 
     bool loaded = false;
     FileStamp stamp;
@@ -155,8 +139,7 @@ struct IniFile::Impl {
     std::vector<uint32_t> preamble;  // line ids before the first section
     std::vector<Section> sections;
     std::unordered_map<std::string, uint32_t, NameHash, NameEq> section_index;
-    std::vector<uint32_t> key_slots;  // open addressing, 0 = empty; see probe()
-    size_t key_count = 0;
+    KeyIndex keys;                 // entry lines by key
     uint64_t version = 0;          // counts changes made in memory
     uint64_t written_version = 0;  // the change count the file holds
     // Entry lines changed since the file last took this copy's changes, in
@@ -195,8 +178,7 @@ struct IniFile::Impl {
         preamble.clear();
         sections.clear();
         section_index.clear();
-        key_slots.assign(1024, 0);
-        key_count = 0;
+        keys.reset(0);
         version = written_version = 0;
         journal.clear();
     }
@@ -205,7 +187,7 @@ struct IniFile::Impl {
     bool room_for(size_t n) const {
         size_t end = arena_base + arena_used + n + 2;
         if (arena_used + n + 2 > arena_size) end = buffer_span + slots.size() * kSlotSize + n + 2;
-        return end <= kMaxOffset && n <= kMaxLine;
+        return end <= kMaxOffset && n <= kMaxLine && lines.size() + 2 <= KeyIndex::kMaxId;
     }
 
     const char* at(uint32_t off) const {
@@ -240,28 +222,14 @@ struct IniFile::Impl {
         return off;
     }
 
-    // Entries are hashed by key alone, so the entries of one key in all
-    // sections share a probe chain. A slot holds the line id + 1 in its low
-    // bits and a few bits of the hash above, so a probe reads a line only
-    // when those agree.
-    static uint64_t slot_hash(std::string_view key) {
-        uint64_t h = hash_upper(key);
-        return h ^ (h >> 29);
-    }
-    static uint32_t fingerprint(uint64_t h) { return static_cast<uint32_t>(h >> 58) << kIdBits; }
-
+    // Calls visit(id) for each entry line of key, until it returns true.
     template <class Visit>
     void probe(std::string_view key, Visit&& visit) const {
-        uint64_t h = slot_hash(key);
-        uint32_t fp = fingerprint(h);
-        size_t mask = key_slots.size() - 1;
-        for (size_t i = h & mask;; i = (i + 1) & mask) {
-            uint32_t v = key_slots[i];
-            if (v == 0) return;
-            if ((v & ~kIdMask) != fp) continue;
-            uint32_t id = (v & kIdMask) - 1;
-            if (equal_upper(this->key(lines[id]), key) && visit(id)) return;
-        }
+        keys.probe(key, key_of(), visit);
+    }
+    // The key of a line, by its id, for the key index.
+    auto key_of() const {
+        return [this](uint32_t id) { return key(lines[id]); };
     }
 
     uint32_t find_key(uint32_t section, std::string_view key) const {
@@ -290,43 +258,18 @@ struct IniFile::Impl {
         return found;
     }
 
-    void place(uint32_t slot, uint64_t h) {
-        size_t mask = key_slots.size() - 1;
-        size_t i = h & mask;
-        while (key_slots[i] != 0) i = (i + 1) & mask;
-        key_slots[i] = slot;
-    }
-
-    void resize_keys(size_t size) {
-        std::vector<uint32_t> old;
-        old.swap(key_slots);
-        key_slots.reserve(size);
-        prefer_huge_pages(key_slots.data(), size * sizeof(uint32_t));
-        key_slots.assign(size, 0);
-        for (uint32_t v : old)
-            if (v != 0) place(v, slot_hash(key(lines[(v & kIdMask) - 1])));
-    }
-
-    static size_t slots_for(size_t keys) {
-        size_t n = 1024;
-        while (n * 3 < keys * 4) n *= 2;
-        return n;
-    }
-
     // Room for n more lines, n of them entries, without growing step by step.
     void reserve(size_t n) {
         // Bucket sections take 100 keys each: room for their headers too.
         lines.reserve(lines.size() + n + n / 64 + 16);
         prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
         letters.reserve(lines.capacity());
-        size_t want = slots_for(key_count + n);
-        if (want > key_slots.size()) resize_keys(want);
+        keys.reserve(keys.size() + n, key_of());
     }
 
     // Indexes an entry line unless its section already has that key (the
     // first one wins, as a reader of the file would find it).
     void index_key(uint32_t id) {
-        if ((key_count + 1) * 4 > key_slots.size() * 3) resize_keys(key_slots.size() * 2);
         const Line& l = lines[id];
         std::string_view k = key(l);
         bool present = false;
@@ -337,10 +280,7 @@ struct IniFile::Impl {
             return false;
         });
         if (present) return;
-        if (id + 1 > kIdMask) throw std::length_error("word base has too many lines");
-        uint64_t h = slot_hash(k);
-        place(fingerprint(h) | (id + 1), h);
-        ++key_count;
+        keys.insert(id, KeyIndex::hash(k), key_of());
     }
 
     uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
@@ -433,12 +373,7 @@ struct IniFile::Impl {
         lines.reserve(ld.line_estimate + 16);
         prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
         letters.reserve(ld.line_estimate + 16);
-        key_slots.clear();
-        key_slots.shrink_to_fit();
-        size_t slots = slots_for(ld.line_estimate);
-        key_slots.reserve(slots);
-        prefer_huge_pages(key_slots.data(), key_slots.capacity() * sizeof(uint32_t));
-        key_slots.assign(slots, 0);
+        keys.reset(ld.line_estimate);
     }
 
     // Makes the next lines of the buffer, at least budget bytes of them
@@ -452,7 +387,8 @@ struct IniFile::Impl {
         uint32_t current = ld.section;
         while (p < stop) {
             const ini_line::Extent x = ini_line::extent(p, end);
-            if (static_cast<size_t>(x.end - p) > kMaxLine) throw ReadError(std::strerror(EFBIG));
+            if (static_cast<size_t>(x.end - p) > kMaxLine || lines.size() >= KeyIndex::kMaxId)
+                throw ReadError(std::strerror(EFBIG));
             uint32_t len = static_cast<uint32_t>(x.end - p);
             uint32_t off = static_cast<uint32_t>(p - start);
             std::string_view name;
@@ -486,18 +422,14 @@ struct IniFile::Impl {
             for (size_t k = 0; k < n; ++k) index_key(ids[k]);
             n = 0;
         };
-        size_t mask = key_slots.size() - 1;
         const uint32_t last =
             static_cast<uint32_t>(std::min(lines.size(), loading.indexed + count));
         for (uint32_t id = loading.indexed; id < last; ++id) {
             const Line& l = lines[id];
             if (!l.is_entry() || l.section == kNoSection) continue;
-            __builtin_prefetch(&key_slots[slot_hash(key(l)) & mask]);
+            keys.prefetch(KeyIndex::hash(key(l)));
             ids[n++] = id;
-            if (n == kGroup) {
-                flush();
-                mask = key_slots.size() - 1;
-            }
+            if (n == kGroup) flush();
         }
         flush();
         loading.indexed = last;
