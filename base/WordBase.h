@@ -42,8 +42,8 @@ class WordBase {
     // A word that is empty after trimming, or that holds '|' or '=', is not
     // stored: false, nothing written. Raises the longest word length first
     // (also when the word is present). Raises EConvertError for a bad section
-    // name, EIniFileException when the file cannot be written; nothing is
-    // written then.
+    // name, EIniFileException when the file cannot be read or written;
+    // nothing is written then.
     bool add_word(std::string_view word);
     // False for a word the entry format cannot hold: "|" separates the words
     // of an entry and "=" ends its key.

@@ -6,7 +6,7 @@
 namespace litomer::test {
 
 void FaultyFileSystem::fail(Op op, int nth, int error, bool every_later) {
-    faults_[op].push_back(Fault{calls_[op] + nth, error, every_later});
+    faults_[op].push_back(Fault{calls_[op].load() + nth, error, every_later});
 }
 
 void FaultyFileSystem::fail_on(const std::string& name, Op op, int error) {
@@ -14,7 +14,7 @@ void FaultyFileSystem::fail_on(const std::string& name, Op op, int error) {
 }
 
 void FaultyFileSystem::before(Op op, int nth, std::function<void()> action) {
-    actions_[op][calls_[op] + nth] = std::move(action);
+    actions_[op][calls_[op].load() + nth] = std::move(action);
 }
 
 void FaultyFileSystem::reset() {
@@ -60,7 +60,7 @@ int FaultyFileSystem::open(const char* path, int flags, mode_t mode) {
     return real_.open(path, flags, mode);
 }
 int FaultyFileSystem::close(int fd) {
-    enter(kClose);  // a close always gives the descriptor back
+    ++calls_[kClose];  // a close always gives the descriptor back
     return real_.close(fd);
 }
 ssize_t FaultyFileSystem::read(int fd, void* buf, size_t count) {

@@ -4,6 +4,7 @@
 // reported larger than it is.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <vector>
@@ -47,7 +48,7 @@ class FaultyFileSystem final : public FileSystem {
     // stat and fstat report regular files this much larger than they are.
     void inflate_sizes(off_t extra) { extra_size_ = extra; }
     // Calls of op so far.
-    int calls(Op op) const { return calls_[op]; }
+    int calls(Op op) const { return calls_[op].load(); }
     // Forgets every fault asked for.
     void reset();
 
@@ -76,11 +77,13 @@ class FaultyFileSystem final : public FileSystem {
         bool every_later;
     };
     // Counts a call of op; runs its action; the error it is to fail with, or 0.
+    // (Not for close, which runs on the closer's thread too.)
     int enter(Op op, const char* path = nullptr);
     void inflate(struct stat* st) const;
 
     FileSystem& real_ = FileSystem::real();
-    int calls_[kOpCount] = {};
+    // Counted atomically: files are closed on the closer's thread too.
+    std::atomic<int> calls_[kOpCount] = {};
     std::vector<Fault> faults_[kOpCount];
     std::map<int, std::function<void()>> actions_[kOpCount];
     std::map<std::string, int> path_faults_[kOpCount];
