@@ -16,6 +16,9 @@
 #include "base/FileStamp.h"
 #include "base/FileSystem.h"
 #include "base/IniLine.h"
+#include "base/IniLines.h"
+#include "base/IniLoader.h"
+#include "base/IniWriter.h"
 #include "base/KeyIndex.h"
 #include "base/KeyList.h"
 #include "base/LetterKey.h"
@@ -26,120 +29,16 @@ namespace litomer {
 using ini_line::is_blank;
 using ini_line::trim_blanks;
 
-namespace {
-
-constexpr uint32_t kNoSection = UINT32_MAX;
-
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return hash_upper(s); }
-};
-struct NameEq {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return equal_upper(a, b); }
-};
-
-// Lines and their texts are addressed by 32-bit offsets and a line's length
-// takes 30 bits: a base larger than this is refused, not wrapped.
-constexpr size_t kMaxOffset = UINT32_MAX - (size_t{64} << 20);
-constexpr size_t kMaxLine = (size_t{1} << 30) - 1;
-
-// How often a reading starts over because the file changed while it was
-// being read, before it counts as unreadable.
-constexpr int kReadAttempts = 4;
-
-}  // namespace
-
-// One line of the file. Its text lives in the loaded file buffer or in the
-// arena, addressed by an offset (see IniFile::Impl::text); a CR LF follows it
-// there, so lines that follow each other in storage are written with one copy.
-struct Line {
-    static constexpr uint32_t kEntry = 0x80000000u;
-    static constexpr uint32_t kShared = 0x40000000u;  // its key stands in another section too
-    uint32_t off;
-    uint32_t size_and_kind;  // length, kEntry for a key=value line, kShared
-    uint32_t eq;             // position of the first '=' of an entry line
-    uint32_t section;        // owning section, kNoSection before the first header
-
-    uint32_t len() const { return size_and_kind & ~(kEntry | kShared); }
-    bool is_entry() const { return (size_and_kind & kEntry) != 0; }
-};
-
-// The bytes of the file as last read.
-struct Buffer {
-    Block bytes;
-    size_t length = 0;
-    const char* data() const { return bytes.data(); }
-    char* data() { return bytes.data(); }
-    size_t size() const { return length; }
-    void clear() {
-        bytes = Block();
-        length = 0;
-    }
-};
-
-struct Section {
-    std::string name;
-    uint32_t header;              // line id of the "[name]" line
-    std::vector<uint32_t> lines;  // line ids after the header, in file order
-    uint32_t entry_count = 0;
-    // Lookups by name reach this section (the first of its name).
-    bool first_of_name = true;
-    // Still as read: its lines follow each other in the file buffer, each
-    // ended by CR LF, so it is written back with one copy.
-    bool pristine = false;
-    // Its line ids are those right after the header's, in order (true of
-    // every section of a file as read), so its keys are listed without
-    // reading the id list.
-    bool consecutive = true;
-};
-
-// A write of the file under way. It goes through the file in order, a few
-// MiB a step: the sections before `next_section` are in the temporary file.
-// Each section is written as it is at that moment, so the file always holds
-// every change made before the write began (and some made during it), each
-// key in one section: a complete base.
+// A write of the file under way (see IniWriter).
 struct PendingWrite {
-    std::string target;  // the file replaced: the base, its links followed
-    size_t next_section = 0;
-    bool preamble_done = false;
+    std::string target;       // the file replaced: the base, its links followed
     uint64_t version = 0;     // the change count when the write began
     size_t journal_mark = 0;  // changes of the journal the write holds
 };
 
-// A reading of the file spread over several steps (see IniFile::load_step).
-struct Loading {
-    bool active = false;
-    bool reading = false;           // bytes remain to be read
-    int attempts = 0;               // readings begun for this load
-    size_t size = 0;                // bytes to read
-    size_t line_estimate = 0;       // line breaks among the bytes read
-    size_t parsed = 0;              // bytes of the buffer made into lines
-    uint32_t section = kNoSection;  // the section the next parsed line is in
-    uint32_t indexed = 0;           // lines the indexing has looked at
-    FileStamp stamp;                // the file as it was opened
-};
-
-struct IniFile::Impl {
-    static constexpr uint32_t kSlotShift = 20;  // arena slots of 1 MiB
-    static constexpr uint32_t kSlotSize = 1u << kSlotShift;
-
+struct IniFile::Impl : IniLines {
     bool loaded = false;
     FileStamp stamp;
-    Buffer buffer;                          // the file as last read
-    uint32_t buffer_span = 0;               // offsets below it are in the buffer
-    std::vector<Block> arena;               // text of lines written since
-    std::vector<char*> slots;               // arena address of each 1 MiB of offsets
-    size_t arena_used = 0, arena_size = 0;  // in the last arena chunk
-    uint32_t arena_base = 0;                // offset of the last chunk's start
-    std::vector<Line> lines;
-    // letter_mask of each entry line's key (0 for other lines), apart from
-    // the lines so that a scan of the masks reads only them.
-    std::vector<uint32_t> letters;
-    std::vector<uint32_t> preamble;  // line ids before the first section
-    std::vector<Section> sections;
-    std::unordered_map<std::string, uint32_t, NameHash, NameEq> section_index;
-    KeyIndex keys;                 // entry lines by key
     uint64_t version = 0;          // counts changes made in memory
     uint64_t written_version = 0;  // the change count the file holds
     // Entry lines changed since the file last took this copy's changes, in
@@ -147,11 +46,10 @@ struct IniFile::Impl {
     // applies to a file another program changed.
     std::vector<uint32_t> journal;
     PendingWrite pending;
-    Block staging_block;  // lines gathered for the next write call
-    Loading loading;
+    IniWriter writer;
 
     FileSystem& fs;
-    FileReader reader{fs};
+    IniLoader loader{fs};
     FileCloser closer{fs};
     FileReplacer replacer{fs, closer};
     bool unreadable = false;
@@ -164,333 +62,34 @@ struct IniFile::Impl {
 
     bool dirty() const { return version != written_version; }
 
+    // Forgets the copy in memory and any reading under way.
     void clear() {
-        reader.close();
-        loading = Loading{};
-        buffer.clear();
-        buffer_span = 0;
-        arena.clear();
-        slots.clear();
-        arena_used = arena_size = 0;
-        arena_base = 0;
-        lines.clear();
-        letters.clear();
-        preamble.clear();
-        sections.clear();
-        section_index.clear();
-        keys.reset(0);
+        loader.stop();
+        clear_lines();
         version = written_version = 0;
         journal.clear();
     }
 
-    // Whether n more bytes of text still have offsets.
-    bool room_for(size_t n) const {
-        size_t end = arena_base + arena_used + n + 2;
-        if (arena_used + n + 2 > arena_size) end = buffer_span + slots.size() * kSlotSize + n + 2;
-        return end <= kMaxOffset && n <= kMaxLine && lines.size() + 2 <= KeyIndex::kMaxId;
-    }
-
-    const char* at(uint32_t off) const {
-        if (off < buffer_span) return buffer.data() + off;
-        uint32_t rel = off - buffer_span;
-        return slots[rel >> kSlotShift] + (rel & (kSlotSize - 1));
-    }
-    std::string_view text(const Line& l) const { return {at(l.off), l.len()}; }
-    // An entry's key ends at the first '=' of its line.
-    std::string_view key(const Line& l) const { return trim_blanks(text(l).substr(0, l.eq)); }
-    std::string_view value(const Line& l) const { return trim_blanks(text(l).substr(l.eq + 1)); }
-
-    // Copies text plus CR LF into the arena and returns its offset.
-    uint32_t store(std::string_view text) {
-        size_t need = text.size() + 2;
-        if (arena_used + need > arena_size) {
-            // Chunks of a few slots at least, so bulk work allocates seldom.
-            size_t nslots = std::max<size_t>((need + kSlotSize - 1) / kSlotSize, 4);
-            arena.emplace_back(nslots * kSlotSize);
-            arena_base = buffer_span + static_cast<uint32_t>(slots.size()) * kSlotSize;
-            for (size_t i = 0; i < nslots; ++i)
-                slots.push_back(arena.back().data() + i * kSlotSize);
-            arena_size = nslots * kSlotSize;
-            arena_used = 0;
-        }
-        char* dst = arena.back().data() + arena_used;
-        std::memcpy(dst, text.data(), text.size());
-        dst[text.size()] = '\r';
-        dst[text.size() + 1] = '\n';
-        uint32_t off = arena_base + static_cast<uint32_t>(arena_used);
-        arena_used += need;
-        return off;
-    }
-
-    // Calls visit(id) for each entry line of key, until it returns true.
-    template <class Visit>
-    void probe(std::string_view key, Visit&& visit) const {
-        keys.probe(key, key_of(), visit);
-    }
-    // The key of a line, by its id, for the key index.
-    auto key_of() const {
-        return [this](uint32_t id) { return key(lines[id]); };
-    }
-
-    uint32_t find_key(uint32_t section, std::string_view key) const {
-        key = trim_blanks(key);  // keys in the file are read without their blanks
-        uint32_t found = UINT32_MAX;
-        probe(key, [&](uint32_t id) {
-            if (lines[id].section != section) return false;
-            found = id;
-            return true;
-        });
-        return found;
-    }
-
-    // Entries with key in any section reachable by its name.
-    size_t find_key_everywhere(std::string_view key, IniFile::KeyHit* hits, size_t max) const {
-        key = trim_blanks(key);
-        size_t found = 0;
-        probe(key, [&](uint32_t id) {
-            const Line& l = lines[id];
-            const Section& sec = sections[l.section];
-            if (!sec.first_of_name) return false;
-            if (found < max) hits[found] = IniFile::KeyHit{&sec.name, value(l)};
-            ++found;
-            return false;
-        });
-        return found;
-    }
-
-    // Room for n more lines, n of them entries, without growing step by step.
-    void reserve(size_t n) {
-        // Bucket sections take 100 keys each: room for their headers too.
-        lines.reserve(lines.size() + n + n / 64 + 16);
-        prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
-        letters.reserve(lines.capacity());
-        keys.reserve(keys.size() + n, key_of());
-    }
-
-    // Indexes an entry line unless its section already has that key (the
-    // first one wins, as a reader of the file would find it).
-    void index_key(uint32_t id) {
-        const Line& l = lines[id];
-        std::string_view k = key(l);
-        bool present = false;
-        probe(k, [&](uint32_t other) {
-            if (lines[other].section == l.section) return present = true;
-            lines[other].size_and_kind |= Line::kShared;
-            lines[id].size_and_kind |= Line::kShared;
-            return false;
-        });
-        if (present) return;
-        keys.insert(id, KeyIndex::hash(k), key_of());
-    }
-
-    uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
-        Line l{off, len, 0, section};
-        uint32_t mask = 0;
-        if (section != kNoSection) {
-            std::string_view t(at(off), len);
-            size_t eq = ini_line::entry_eq(t);
-            if (eq != ini_line::kNoEntry) {
-                l.size_and_kind |= Line::kEntry;
-                l.eq = static_cast<uint32_t>(eq);
-                mask = letter_mask(trim_blanks(t.substr(0, eq)));
-            }
-        }
-        lines.push_back(l);
-        letters.push_back(mask);
-        return static_cast<uint32_t>(lines.size() - 1);
-    }
-
-    uint32_t add_section(std::string name, uint32_t header_off, uint32_t header_len) {
-        uint32_t idx = static_cast<uint32_t>(sections.size());
-        uint32_t header = add_line(header_off, header_len, kNoSection);
-        lines[header].section = idx;
-        bool first = section_index.emplace(name, idx).second;
-        sections.push_back(Section{std::move(name), header, {}, 0, first, false, true});
-        return idx;
-    }
-
-    // Begins a reading of the file at path; load_some() does the work. The
-    // old copy goes first, so the two are never in memory together. Raises
-    // ReadError when the file is there but cannot be read.
+    // Begins a reading of the file at path; load_some() does the work.
+    // Raises ReadError when the file is there but cannot be read.
     void begin_load(const std::string& path) {
-        const int attempts = loading.attempts;
         clear();
         loaded = false;
-        loading.active = true;
-        loading.attempts = attempts + 1;
-        if (reader.open(path.c_str(), kMaxOffset - 1)) {
-            loading.reading = true;
-            loading.size = reader.size();
-            loading.stamp = reader.stamp();
-        }
-        buffer.bytes = Block(loading.size + 1);
-        buffer.length = 0;
+        loader.begin(*this, path);
     }
 
-    // Does the next few MiB of a reading under way: reading the bytes, then
-    // making them into lines, then indexing the entries. True when the copy
-    // in memory is complete. Raises ReadError as begin_load.
+    // Does the next step of a reading under way; true when the copy in
+    // memory is complete. Raises ReadError as begin_load.
     bool load_some(const std::string& path) {
-        Loading& ld = loading;
-        if (!ld.active) return true;
-        if (ld.reading) {
-            read_some(size_t{8} << 20);
-            if (ld.reading || reader.unchanged()) return false;
-            // Changed while it was read: what was read may be torn.
-            if (ld.attempts >= kReadAttempts) throw ReadError("it changed while it was read");
-            begin_load(path);
-            return false;
-        }
-        if (ld.parsed < buffer.size()) {
-            parse_some(size_t{4} << 20);
-            return false;
-        }
-        if (ld.indexed < lines.size()) {
-            index_some(size_t{1} << 18);
-            if (ld.indexed < lines.size()) return false;
-        }
-        ld.active = false;
+        if (!loader.active()) return true;
+        if (!loader.step(*this, path)) return false;
         loaded = true;
-        stamp = ld.stamp;
+        stamp = loader.stamp();
         return true;
     }
 
-    void read_some(size_t budget) {
-        Loading& ld = loading;
-        const size_t before = buffer.length;
-        buffer.length = reader.read_some(buffer.data(), budget);
-        ld.size = reader.size();
-        // Lines are counted while the bytes are fresh, to size the tables once.
-        const char* q = buffer.data() + before;
-        const char* end = buffer.data() + buffer.length;
-        while (q < end && (q = static_cast<const char*>(std::memchr(q, '\n', end - q)))) {
-            ++ld.line_estimate;
-            ++q;
-        }
-        if (!reader.done()) return;
-        ld.reading = false;
-        buffer_span = static_cast<uint32_t>(buffer.size() + 1);
-        lines.reserve(ld.line_estimate + 16);
-        prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
-        letters.reserve(ld.line_estimate + 16);
-        keys.reset(ld.line_estimate);
-    }
-
-    // Makes the next lines of the buffer, at least budget bytes of them
-    // unless the buffer ends first.
-    void parse_some(size_t budget) {
-        Loading& ld = loading;
-        const char* const start = buffer.data();
-        const char* p = start + ld.parsed;
-        const char* end = start + buffer.size();
-        const char* stop = p + std::min<size_t>(budget, end - p);
-        uint32_t current = ld.section;
-        while (p < stop) {
-            const ini_line::Extent x = ini_line::extent(p, end);
-            if (static_cast<size_t>(x.end - p) > kMaxLine || lines.size() >= KeyIndex::kMaxId)
-                throw ReadError(std::strerror(EFBIG));
-            uint32_t len = static_cast<uint32_t>(x.end - p);
-            uint32_t off = static_cast<uint32_t>(p - start);
-            std::string_view name;
-            if (ini_line::header(std::string_view(p, len), name)) {
-                current = add_section(std::string(name), off, len);
-                sections[current].pristine = x.crlf;
-            } else {
-                uint32_t id = add_line(off, len, current);
-                if (current == kNoSection) {
-                    preamble.push_back(id);
-                } else {
-                    if (!x.crlf) sections[current].pristine = false;
-                    sections[current].lines.push_back(id);
-                    if (lines[id].is_entry()) ++sections[current].entry_count;
-                }
-            }
-            p = x.next;
-        }
-        ld.parsed = static_cast<size_t>(p - start);
-        ld.section = current;
-    }
-
-    // Indexes the entries among the next count lines. The table is far
-    // larger than the caches, so the home slots of a group of keys are
-    // fetched ahead while their hashes are computed.
-    void index_some(size_t count) {
-        constexpr size_t kGroup = 16;
-        uint32_t ids[kGroup];
-        size_t n = 0;
-        auto flush = [&]() {
-            for (size_t k = 0; k < n; ++k) index_key(ids[k]);
-            n = 0;
-        };
-        const uint32_t last =
-            static_cast<uint32_t>(std::min(lines.size(), loading.indexed + count));
-        for (uint32_t id = loading.indexed; id < last; ++id) {
-            const Line& l = lines[id];
-            if (!l.is_entry() || l.section == kNoSection) continue;
-            keys.prefetch(KeyIndex::hash(key(l)));
-            ids[n++] = id;
-            if (n == kGroup) flush();
-        }
-        flush();
-        loading.indexed = last;
-    }
-
-    // Writes the next sections of the pending write, at least `budget` bytes
-    // unless the file ends first; false when the system refuses the write.
-    // Sections still as read go out with one copy; other lines are gathered
-    // in a staging buffer, so the write does not depend on where they live.
-    bool write_some(size_t budget) {
-        PendingWrite& w = pending;
-        LITOMER_CHECK(replacer.active(), "write_some without a write begun");
-        std::vector<iovec> parts;
-        Appender staging(staging_block);
-        size_t bytes = 0;
-        auto flush = [&]() {
-            if (!staging.empty()) parts.push_back({staging.data(), staging.size()});
-            bool ok = replacer.write(parts.data(), parts.size());
-            parts.clear();
-            // The staging bytes belong to the last part: only now reuse them.
-            staging.clear();
-            return ok;
-        };
-        auto copy_line = [&](const Line& l) {
-            // The loaded buffer has CR LF after a line only where the file had
-            // it; a CR LF is written after every line.
-            staging.append(at(l.off), l.len());
-            staging.append("\r\n", 2);
-            bytes += l.len() + 2;
-        };
-        if (!w.preamble_done) {
-            for (uint32_t id : preamble) copy_line(lines[id]);
-            w.preamble_done = true;
-        }
-        while (w.next_section < sections.size() && bytes < budget) {
-            const Section& sec = sections[w.next_section++];
-            if (sec.pristine) {
-                const Line& first = lines[sec.header];
-                const Line& last = sec.lines.empty() ? first : lines[sec.lines.back()];
-                if (!staging.empty()) {
-                    parts.push_back({staging.data(), staging.size()});
-                    if (!replacer.write(parts.data(), parts.size())) return false;
-                    parts.clear();
-                    staging.clear();
-                }
-                size_t n = last.off + last.len() + 2 - first.off;
-                parts.push_back({const_cast<char*>(buffer.data() + first.off), n});
-                bytes += n;
-                continue;
-            }
-            copy_line(lines[sec.header]);
-            for (uint32_t id : sec.lines) copy_line(lines[id]);
-        }
-        if (!flush()) return false;
-        replacer.start_writeback();
-        return true;
-    }
-
-    bool write_done() const {
-        return pending.preamble_done && pending.next_section >= sections.size();
-    }
+    bool write_some(size_t budget) { return writer.write_some(*this, replacer, budget); }
+    bool write_done() const { return writer.done(*this); }
 };
 
 IniFile::IniFile(std::string path) : IniFile(std::move(path), FileSystem::real()) {}
@@ -525,7 +124,6 @@ void IniFile::begin_reload() {
         if (follow_links(m.fs, path_, target) && lock.acquire(target))
             FileReplacer::remove_stale(m.fs, target, lock);
     }
-    m.loading.attempts = 0;
     try {
         m.begin_load(path_);
     } catch (const ReadError& e) {
@@ -537,7 +135,7 @@ void IniFile::begin_reload() {
 
 bool IniFile::load_step() {
     Impl& m = *impl_;
-    if (!m.loading.active) return true;
+    if (!m.loader.active()) return true;
     try {
         if (!m.load_some(path_)) return false;
     } catch (const ReadError& e) {
@@ -622,18 +220,18 @@ void IniFile::ReadSection(std::string_view section, std::vector<std::string>& li
 }
 
 size_t IniFile::peek_section_count() const {
-    LITOMER_CHECK(!impl_->loading.active, "peek_* used while the base is being read");
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
     return impl_->sections.size();
 }
 
 const std::string& IniFile::peek_section_name(size_t i) const {
-    LITOMER_CHECK(!impl_->loading.active, "peek_* used while the base is being read");
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
     return impl_->sections[i].name;
 }
 
 std::optional<std::string_view> IniFile::peek_value(std::string_view section,
                                                     std::string_view key) const {
-    LITOMER_CHECK(!impl_->loading.active, "peek_* used while the base is being read");
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
     auto it = impl_->section_index.find(section);
     if (it == impl_->section_index.end()) return std::nullopt;
     uint32_t id = impl_->find_key(it->second, key);
@@ -649,7 +247,7 @@ void IniFile::peek_keys(std::string_view section, KeyList& out) const {
 }
 
 void IniFile::peek_keys_at(size_t section, KeyList& out) const {
-    LITOMER_CHECK(!impl_->loading.active, "peek_* used while the base is being read");
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
     if (out.ini_ != this || out.generation_ != load_generation_) {
         out.clear();
         out.ini_ = this;
@@ -707,12 +305,12 @@ std::string_view KeyList::operator[](size_t i) const {
 }
 
 size_t IniFile::peek_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const {
-    LITOMER_CHECK(!impl_->loading.active, "peek_* used while the base is being read");
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
     return impl_->find_key_everywhere(key, hits, max);
 }
 
 size_t IniFile::peek_key_count(std::string_view section) const {
-    LITOMER_CHECK(!impl_->loading.active, "peek_* used while the base is being read");
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
     auto it = impl_->section_index.find(section);
     return it == impl_->section_index.end() ? 0 : impl_->sections[it->second].entry_count;
 }
@@ -829,8 +427,7 @@ void IniFile::begin_write() {
         FolderLock lock(m.fs);
         if (!lock.acquire(w.target) || !m.replacer.begin(w.target, lock)) fail_write();
     }
-    w.next_section = 0;
-    w.preamble_done = false;
+    m.writer.start();
     w.version = m.version;
     w.journal_mark = m.journal.size();
 }
@@ -852,8 +449,7 @@ void IniFile::finish_write() {
     if (FileStamp::at(m.fs, path_.c_str()) != m.stamp) {
         merge_from_disk();
         if (!m.replacer.begin(w.target, lock)) fail_write();
-        w.next_section = 0;
-        w.preamble_done = false;
+        m.writer.start();
         w.version = m.version;
         w.journal_mark = m.journal.size();
         write_rest();
@@ -863,7 +459,7 @@ void IniFile::finish_write() {
     m.written_version = w.version;
     m.journal.erase(m.journal.begin(),
                     m.journal.begin() + static_cast<std::ptrdiff_t>(w.journal_mark));
-    m.staging_block = Block();
+    m.writer.release();
     last_write_ = std::chrono::steady_clock::now();
 }
 
