@@ -26,7 +26,6 @@
 
 namespace litomer {
 
-using ini_line::is_blank;
 using ini_line::trim_blanks;
 
 // A write of the file under way (see IniWriter).
