@@ -301,8 +301,12 @@ TEST_F(WordBaseTest, ImportsAndAddsOfThreeProcessesAtOnceAllReachTheBase) {
     for (int i = 0; i < kWords; ++i) missing += !stored(first(i)) + !stored(second(i));
     for (int i = 0; i < kSingles; ++i) missing += !stored(single(i));
     EXPECT_EQ(missing, 0);
-    // And each key stands in one bucket only.
+    // And each key stands in one bucket only, and no bucket holds more
+    // keys than it may.
     fresh.refresh();
+    for (size_t i = 0; i < fresh.peek_section_count(); ++i)
+        EXPECT_LE(fresh.peek_key_count(fresh.peek_section_name(i)), WordBase::kBucketCapacity)
+            << fresh.peek_section_name(i);
     IniFile::KeyHit hits[2];
     for (int i = 0; i < kWords; i += 97)
         EXPECT_EQ(fresh.peek_key_everywhere(letter_key(first(i)), hits, 2), 1u) << first(i);
