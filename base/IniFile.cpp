@@ -1,686 +1,100 @@
 #include "base/IniFile.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <sys/uio.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
+#include "base/Block.h"
+#include "base/Check.h"
+#include "base/FileCloser.h"
+#include "base/FileReader.h"
+#include "base/FileReplacer.h"
+#include "base/FileStamp.h"
+#include "base/FileSystem.h"
+#include "base/IniLine.h"
+#include "base/IniLines.h"
+#include "base/IniLoader.h"
+#include "base/IniWriter.h"
+#include "base/KeyIndex.h"
 #include "base/KeyList.h"
 #include "base/LetterKey.h"
 #include "text/Text.h"
 
 namespace litomer {
 
-namespace {
+using ini_line::trim_blanks;
 
-constexpr uint32_t kNoSection = UINT32_MAX;
-
-inline bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-inline std::string_view trim_blanks(std::string_view s) {
-    // Keys and values the program writes have no blanks at their ends.
-    if (s.empty() || (!is_blank(s.front()) && !is_blank(s.back()))) return s;
-    size_t b = 0, e = s.size();
-    while (b < e && is_blank(s[b])) ++b;
-    while (e > b && is_blank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-uint64_t hash_upper(std::string_view s, uint64_t h = 1469598103934665603ULL) {
-    for (char c : s) {
-        h ^= static_cast<unsigned char>(ansi_upper(c));
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-
-bool equal_upper(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && ansi_upper(a[i]) != ansi_upper(b[i])) return false;
-    return true;
-}
-
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return hash_upper(s); }
-};
-struct NameEq {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const { return equal_upper(a, b); }
-};
-
-struct FileStamp {
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    timespec mtime{};
-    bool operator==(const FileStamp& o) const {
-        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
-               mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
-    }
-};
-
-// Large tables are filled at once: fewer, larger pages make that cheaper
-// where the system offers them.
-void prefer_huge_pages(void* p, size_t bytes) {
-    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
-    uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
-    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
-FileStamp stamp_of(const std::string& path) {
-    FileStamp s;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        s.exists = true;
-        s.dev = st.st_dev;
-        s.ino = st.st_ino;
-        s.size = st.st_size;
-        s.mtime = st.st_mtim;
-    }
-    return s;
-}
-
-}  // namespace
-
-// One line of the file. Its text lives in the loaded file buffer or in the
-// arena, addressed by an offset (see IniFile::Impl::text); a CR LF follows it
-// there, so lines that follow each other in storage are written with one copy.
-struct Line {
-    static constexpr uint32_t kEntry = 0x80000000u;
-    static constexpr uint32_t kShared = 0x40000000u;  // its key stands in another section too
-    uint32_t off;
-    uint32_t size_and_kind;  // length, kEntry for a key=value line, kShared
-    uint32_t eq;             // position of the first '=' of an entry line
-    uint32_t section;        // owning section, kNoSection before the first header
-
-    uint32_t len() const { return size_and_kind & ~(kEntry | kShared); }
-    bool is_entry() const { return (size_and_kind & kEntry) != 0; }
-};
-
-// The bytes of the file as last read, left uninitialised before the read.
-// Memory straight from the system for the large blocks of the base: it goes
-// back to the system the moment it is freed (the general allocator may keep
-// large freed blocks, which would count as the program's memory).
-class Block {
-  public:
-    Block() = default;
-    explicit Block(size_t size) {
-        if (size == 0) return;
-        size_ = round(size);
-        void* p =
-            ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        data_ = static_cast<char*>(p);
-        prefer_huge_pages(data_, size_);
-    }
-    ~Block() { release(); }
-    Block(Block&& o) noexcept : data_(o.data_), size_(o.size_) {
-        o.data_ = nullptr;
-        o.size_ = 0;
-    }
-    Block& operator=(Block&& o) noexcept {
-        if (this != &o) {
-            release();
-            data_ = o.data_;
-            size_ = o.size_;
-            o.data_ = nullptr;
-            o.size_ = 0;
-        }
-        return *this;
-    }
-    char* data() const { return data_; }
-    size_t size() const { return size_; }
-    // Room for at least size bytes, keeping what is there (it may move).
-    void grow(size_t size) {
-        if (size <= size_) return;
-        if (!data_) {
-            *this = Block(size);
-            return;
-        }
-        void* p = ::mremap(data_, size_, round(size), MREMAP_MAYMOVE);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        data_ = static_cast<char*>(p);
-        size_ = round(size);
-    }
-
-  private:
-    static size_t round(size_t size) { return (size + 4095) & ~size_t{4095}; }
-    void release() {
-        if (data_) ::munmap(data_, size_);
-        data_ = nullptr;
-        size_ = 0;
-    }
-    char* data_ = nullptr;
-    size_t size_ = 0;
-};
-
-// The bytes of the file as last read.
-struct Buffer {
-    Block bytes;
-    size_t length = 0;
-    const char* data() const { return bytes.data(); }
-    char* data() { return bytes.data(); }
-    size_t size() const { return length; }
-    void clear() {
-        bytes = Block();
-        length = 0;
-    }
-};
-
-struct Section {
-    std::string name;
-    uint32_t header;              // line id of the "[name]" line
-    std::vector<uint32_t> lines;  // line ids after the header, in file order
-    uint32_t entry_count = 0;
-    // Lookups by name reach this section (the first of its name).
-    bool first_of_name = true;
-    // Still as read: its lines follow each other in the file buffer, each
-    // ended by CR LF, so it is written back with one copy.
-    bool pristine = false;
-    // Its line ids are those right after the header's, in order (true of
-    // every section of a file as read), so its keys are listed without
-    // reading the id list.
-    bool consecutive = true;
-};
-
-// A write of the file under way. It goes through the file in order, a few
-// MiB a step: the sections before `next_section` are in the temporary file.
-// Each section is written as it is at that moment, so the file always holds
-// every change made before the write began (and some made during it), each
-// key in one section: a complete base.
+// A write of the file under way (see IniWriter).
 struct PendingWrite {
-    int fd = -1;
-    std::string tmp;
-    size_t next_section = 0;
-    bool preamble_done = false;
-    size_t written = 0;    // bytes in the temporary file
-    uint64_t version = 0;  // the change count when the write began
+    std::string target;       // the file replaced: the base, its links followed
+    uint64_t version = 0;     // the change count when the write began
+    size_t journal_mark = 0;  // changes of the journal the write holds
 };
 
-// A reading of the file spread over several steps (see IniFile::load_step).
-struct Loading {
-    bool active = false;
-    int fd = -1;                    // open while bytes remain to be read
-    size_t size = 0;                // bytes to read
-    size_t line_estimate = 0;       // line breaks among the bytes read
-    size_t parsed = 0;              // bytes of the buffer made into lines
-    uint32_t section = kNoSection;  // the section the next parsed line is in
-    uint32_t indexed = 0;           // lines the indexing has looked at
-    FileStamp stamp;                // the file as it was opened
-};
-
-// Text appended to a Block, which grows as needed.
-class Appender {
-  public:
-    explicit Appender(Block& block) : block_(block) {}
-    void append(const char* p, size_t n) {
-        if (used_ + n > block_.size())
-            block_.grow(std::max(block_.size() * 2, used_ + n + (size_t{64} << 10)));
-        std::memcpy(block_.data() + used_, p, n);
-        used_ += n;
-    }
-    bool empty() const { return used_ == 0; }
-    char* data() const { return block_.data(); }
-    size_t size() const { return used_; }
-    void clear() { used_ = 0; }
-
-  private:
-    Block& block_;
-    size_t used_ = 0;
-};
-
-struct IniFile::Impl {
-    static constexpr uint32_t kSlotShift = 20;  // arena slots of 1 MiB
-    static constexpr uint32_t kSlotSize = 1u << kSlotShift;
-    static constexpr uint32_t kIdBits = 26;  // key slots: line id + 1, then a fingerprint
-    static constexpr uint32_t kIdMask = (1u << kIdBits) - 1;
-
+struct IniFile::Impl : IniLines {
     bool loaded = false;
     FileStamp stamp;
-    Buffer buffer;                          // the file as last read
-    uint32_t buffer_span = 0;               // offsets below it are in the buffer
-    std::vector<Block> arena;               // text of lines written since
-    std::vector<char*> slots;               // arena address of each 1 MiB of offsets
-    size_t arena_used = 0, arena_size = 0;  // in the last arena chunk
-    uint32_t arena_base = 0;                // offset of the last chunk's start
-    std::vector<Line> lines;
-    // letter_mask of each entry line's key (0 for other lines), apart from
-    // the lines so that a scan of the masks reads only them.
-    std::vector<uint32_t> letters;
-    std::vector<uint32_t> preamble;  // line ids before the first section
-    std::vector<Section> sections;
-    std::unordered_map<std::string, uint32_t, NameHash, NameEq> section_index;
-    std::vector<uint32_t> key_slots;  // open addressing, 0 = empty; see probe()
-    size_t key_count = 0;
     uint64_t version = 0;          // counts changes made in memory
     uint64_t written_version = 0;  // the change count the file holds
+    // Entry lines changed since the file last took this copy's changes, in
+    // the order changed (a line may stand more than once): what a merge
+    // applies to a file another program changed.
+    std::vector<uint32_t> journal;
     PendingWrite pending;
-    Block staging_block;  // lines gathered for the next write call
-    Loading loading;
+    IniWriter writer;
 
-    ~Impl() { stop_reading(); }
+    FileSystem& fs;
+    IniLoader loader{fs};
+    FileCloser closer{fs};
+    FileReplacer replacer{fs, closer};
+    bool unreadable = false;
+    std::string unreadable_reason;
+    bool swept = false;  // temporary files of killed writers removed
+    Merge merge;
+    const void* merge_owner = nullptr;
+
+    explicit Impl(FileSystem& f) : fs(f) {}
 
     bool dirty() const { return version != written_version; }
 
+    // Forgets the copy in memory and any reading under way.
     void clear() {
-        stop_reading();
-        loading = Loading{};
-        buffer.clear();
-        buffer_span = 0;
-        arena.clear();
-        slots.clear();
-        arena_used = arena_size = 0;
-        arena_base = 0;
-        lines.clear();
-        letters.clear();
-        preamble.clear();
-        sections.clear();
-        section_index.clear();
-        key_slots.assign(1024, 0);
-        key_count = 0;
+        loader.stop();
+        clear_lines();
         version = written_version = 0;
+        journal.clear();
     }
 
-    const char* at(uint32_t off) const {
-        if (off < buffer_span) return buffer.data() + off;
-        uint32_t rel = off - buffer_span;
-        return slots[rel >> kSlotShift] + (rel & (kSlotSize - 1));
-    }
-    std::string_view text(const Line& l) const { return {at(l.off), l.len()}; }
-    // An entry's key ends at the first '=' of its line.
-    std::string_view key(const Line& l) const { return trim_blanks(text(l).substr(0, l.eq)); }
-    std::string_view value(const Line& l) const { return trim_blanks(text(l).substr(l.eq + 1)); }
-
-    // Copies text plus CR LF into the arena and returns its offset.
-    uint32_t store(std::string_view text) {
-        size_t need = text.size() + 2;
-        if (arena_used + need > arena_size) {
-            // Chunks of a few slots at least, so bulk work allocates seldom.
-            size_t nslots = std::max<size_t>((need + kSlotSize - 1) / kSlotSize, 4);
-            arena.emplace_back(nslots * kSlotSize);
-            arena_base = buffer_span + static_cast<uint32_t>(slots.size()) * kSlotSize;
-            for (size_t i = 0; i < nslots; ++i)
-                slots.push_back(arena.back().data() + i * kSlotSize);
-            arena_size = nslots * kSlotSize;
-            arena_used = 0;
-        }
-        char* dst = arena.back().data() + arena_used;
-        std::memcpy(dst, text.data(), text.size());
-        dst[text.size()] = '\r';
-        dst[text.size() + 1] = '\n';
-        uint32_t off = arena_base + static_cast<uint32_t>(arena_used);
-        arena_used += need;
-        return off;
-    }
-
-    // Entries are hashed by key alone, so the entries of one key in all
-    // sections share a probe chain. A slot holds the line id + 1 in its low
-    // bits and a few bits of the hash above, so a probe reads a line only
-    // when those agree.
-    static uint64_t slot_hash(std::string_view key) {
-        uint64_t h = hash_upper(key);
-        return h ^ (h >> 29);
-    }
-    static uint32_t fingerprint(uint64_t h) { return static_cast<uint32_t>(h >> 58) << kIdBits; }
-
-    template <class Visit>
-    void probe(std::string_view key, Visit&& visit) const {
-        uint64_t h = slot_hash(key);
-        uint32_t fp = fingerprint(h);
-        size_t mask = key_slots.size() - 1;
-        for (size_t i = h & mask;; i = (i + 1) & mask) {
-            uint32_t v = key_slots[i];
-            if (v == 0) return;
-            if ((v & ~kIdMask) != fp) continue;
-            uint32_t id = (v & kIdMask) - 1;
-            if (equal_upper(this->key(lines[id]), key) && visit(id)) return;
-        }
-    }
-
-    uint32_t find_key(uint32_t section, std::string_view key) const {
-        key = trim_blanks(key);  // keys in the file are read without their blanks
-        uint32_t found = UINT32_MAX;
-        probe(key, [&](uint32_t id) {
-            if (lines[id].section != section) return false;
-            found = id;
-            return true;
-        });
-        return found;
-    }
-
-    // Entries with key in any section reachable by its name.
-    size_t find_key_everywhere(std::string_view key, IniFile::KeyHit* hits, size_t max) const {
-        key = trim_blanks(key);
-        size_t found = 0;
-        probe(key, [&](uint32_t id) {
-            const Line& l = lines[id];
-            const Section& sec = sections[l.section];
-            if (!sec.first_of_name) return false;
-            if (found < max) hits[found] = IniFile::KeyHit{&sec.name, value(l)};
-            ++found;
-            return false;
-        });
-        return found;
-    }
-
-    void place(uint32_t slot, uint64_t h) {
-        size_t mask = key_slots.size() - 1;
-        size_t i = h & mask;
-        while (key_slots[i] != 0) i = (i + 1) & mask;
-        key_slots[i] = slot;
-    }
-
-    void resize_keys(size_t size) {
-        std::vector<uint32_t> old;
-        old.swap(key_slots);
-        key_slots.reserve(size);
-        prefer_huge_pages(key_slots.data(), size * sizeof(uint32_t));
-        key_slots.assign(size, 0);
-        for (uint32_t v : old)
-            if (v != 0) place(v, slot_hash(key(lines[(v & kIdMask) - 1])));
-    }
-
-    static size_t slots_for(size_t keys) {
-        size_t n = 1024;
-        while (n * 3 < keys * 4) n *= 2;
-        return n;
-    }
-
-    // Room for n more lines, n of them entries, without growing step by step.
-    void reserve(size_t n) {
-        // Bucket sections take 100 keys each: room for their headers too.
-        lines.reserve(lines.size() + n + n / 64 + 16);
-        prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
-        letters.reserve(lines.capacity());
-        size_t want = slots_for(key_count + n);
-        if (want > key_slots.size()) resize_keys(want);
-    }
-
-    // Indexes an entry line unless its section already has that key (the
-    // first one wins, as a reader of the file would find it).
-    void index_key(uint32_t id) {
-        if ((key_count + 1) * 4 > key_slots.size() * 3) resize_keys(key_slots.size() * 2);
-        const Line& l = lines[id];
-        std::string_view k = key(l);
-        bool present = false;
-        probe(k, [&](uint32_t other) {
-            if (lines[other].section == l.section) return present = true;
-            lines[other].size_and_kind |= Line::kShared;
-            lines[id].size_and_kind |= Line::kShared;
-            return false;
-        });
-        if (present) return;
-        if (id + 1 > kIdMask) throw std::length_error("word base has too many lines");
-        uint64_t h = slot_hash(k);
-        place(fingerprint(h) | (id + 1), h);
-        ++key_count;
-    }
-
-    uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
-        Line l{off, len, 0, section};
-        uint32_t mask = 0;
-        if (section != kNoSection) {
-            std::string_view t(at(off), len);
-            size_t first = 0;
-            while (first < t.size() && is_blank(t[first])) ++first;
-            if (first < t.size() && t[first] != ';') {
-                size_t eq = t.find('=');
-                if (eq != std::string_view::npos) {
-                    l.size_and_kind |= Line::kEntry;
-                    l.eq = static_cast<uint32_t>(eq);
-                    mask = letter_mask(trim_blanks(t.substr(0, eq)));
-                }
-            }
-        }
-        lines.push_back(l);
-        letters.push_back(mask);
-        return static_cast<uint32_t>(lines.size() - 1);
-    }
-
-    uint32_t add_section(std::string name, uint32_t header_off, uint32_t header_len) {
-        uint32_t idx = static_cast<uint32_t>(sections.size());
-        uint32_t header = add_line(header_off, header_len, kNoSection);
-        lines[header].section = idx;
-        bool first = section_index.emplace(name, idx).second;
-        sections.push_back(Section{std::move(name), header, {}, 0, first, false, true});
-        return idx;
-    }
-
-    // Begins a reading of the file at path; load_some() does the work. The
-    // old copy goes first, so the two are never in memory together.
+    // Begins a reading of the file at path; load_some() does the work.
+    // Raises ReadError when the file is there but cannot be read.
     void begin_load(const std::string& path) {
         clear();
         loaded = false;
-        loading.active = true;
-        loading.stamp = stamp_of(path);
-        if (loading.stamp.exists) {
-            loading.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            struct stat s {};
-            if (loading.fd >= 0 && ::fstat(loading.fd, &s) == 0) {
-                loading.size = static_cast<size_t>(s.st_size);
-            } else {
-                stop_reading();
-            }
-        }
-        buffer.bytes = Block(loading.size + 1);
-        buffer.length = 0;
+        loader.begin(*this, path);
     }
 
-    void stop_reading() {
-        if (loading.fd >= 0) ::close(loading.fd);
-        loading.fd = -1;
-    }
-
-    // Does the next few MiB of a reading under way: reading the bytes, then
-    // making them into lines, then indexing the entries. True when the copy
-    // in memory is complete.
-    bool load_some() {
-        Loading& ld = loading;
-        if (!ld.active) return true;
-        if (ld.fd >= 0) {
-            read_some(size_t{8} << 20);
-            return false;
-        }
-        if (ld.parsed < buffer.size()) {
-            parse_some(size_t{4} << 20);
-            return false;
-        }
-        if (ld.indexed < lines.size()) {
-            index_some(size_t{1} << 18);
-            if (ld.indexed < lines.size()) return false;
-        }
-        ld.active = false;
+    // Does the next step of a reading under way; true when the copy in
+    // memory is complete. Raises ReadError as begin_load.
+    bool load_some(const std::string& path) {
+        if (!loader.active()) return true;
+        if (!loader.step(*this, path)) return false;
         loaded = true;
-        stamp = ld.stamp;
+        stamp = loader.stamp();
         return true;
     }
 
-    void read_some(size_t budget) {
-        Loading& ld = loading;
-        size_t want = std::min(budget, ld.size - buffer.length);
-        size_t got = 0;
-        while (got < want) {
-            ssize_t r = ::read(ld.fd, buffer.data() + buffer.length + got, want - got);
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) {
-                ld.size = buffer.length + got;  // the file ended early
-                break;
-            }
-            got += static_cast<size_t>(r);
-        }
-        // Lines are counted while the bytes are fresh, to size the tables once.
-        const char* q = buffer.data() + buffer.length;
-        const char* end = q + got;
-        while ((q = static_cast<const char*>(std::memchr(q, '\n', end - q)))) {
-            ++ld.line_estimate;
-            ++q;
-        }
-        buffer.length += got;
-        if (buffer.length < ld.size) return;
-        stop_reading();
-        buffer_span = static_cast<uint32_t>(buffer.size() + 1);
-        lines.reserve(ld.line_estimate + 16);
-        prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
-        letters.reserve(ld.line_estimate + 16);
-        key_slots.clear();
-        key_slots.shrink_to_fit();
-        size_t slots = slots_for(ld.line_estimate);
-        key_slots.reserve(slots);
-        prefer_huge_pages(key_slots.data(), key_slots.capacity() * sizeof(uint32_t));
-        key_slots.assign(slots, 0);
-    }
-
-    // Makes the next lines of the buffer, at least budget bytes of them
-    // unless the buffer ends first.
-    void parse_some(size_t budget) {
-        Loading& ld = loading;
-        const char* const start = buffer.data();
-        const char* p = start + ld.parsed;
-        const char* end = start + buffer.size();
-        const char* stop = p + std::min<size_t>(budget, end - p);
-        uint32_t current = ld.section;
-        while (p < stop) {
-            const char* e = p;
-            while (e < end && *e != '\r' && *e != '\n') ++e;
-            uint32_t len = static_cast<uint32_t>(e - p);
-            uint32_t off = static_cast<uint32_t>(p - start);
-            const bool crlf = e + 1 < end && e[0] == '\r' && e[1] == '\n';
-            std::string_view t(p, len);
-            size_t first = 0;
-            while (first < t.size() && is_blank(t[first])) ++first;
-            if (first < t.size() && t[first] == '[') {
-                size_t close = t.find(']', first + 1);
-                std::string_view name = t.substr(
-                    first + 1, (close == std::string_view::npos ? t.size() : close) - first - 1);
-                current = add_section(std::string(trim_blanks(name)), off, len);
-                sections[current].pristine = crlf;
-            } else {
-                uint32_t id = add_line(off, len, current);
-                if (current == kNoSection) {
-                    preamble.push_back(id);
-                } else {
-                    if (!crlf) sections[current].pristine = false;
-                    sections[current].lines.push_back(id);
-                    if (lines[id].is_entry()) ++sections[current].entry_count;
-                }
-            }
-            if (e < end && *e == '\r') {
-                ++e;
-                if (e < end && *e == '\n') ++e;
-            } else if (e < end) {
-                ++e;
-            }
-            p = e;
-        }
-        ld.parsed = static_cast<size_t>(p - start);
-        ld.section = current;
-    }
-
-    // Indexes the entries among the next count lines. The table is far
-    // larger than the caches, so the home slots of a group of keys are
-    // fetched ahead while their hashes are computed.
-    void index_some(size_t count) {
-        constexpr size_t kGroup = 16;
-        uint32_t ids[kGroup];
-        size_t n = 0;
-        auto flush = [&]() {
-            for (size_t k = 0; k < n; ++k) index_key(ids[k]);
-            n = 0;
-        };
-        size_t mask = key_slots.size() - 1;
-        const uint32_t last =
-            static_cast<uint32_t>(std::min(lines.size(), loading.indexed + count));
-        for (uint32_t id = loading.indexed; id < last; ++id) {
-            const Line& l = lines[id];
-            if (!l.is_entry() || l.section == kNoSection) continue;
-            __builtin_prefetch(&key_slots[slot_hash(key(l)) & mask]);
-            ids[n++] = id;
-            if (n == kGroup) {
-                flush();
-                mask = key_slots.size() - 1;
-            }
-        }
-        flush();
-        loading.indexed = last;
-    }
-
-    // Writes the next sections of the pending write, at least `budget` bytes
-    // unless the file ends first; false when the system refuses the write.
-    // Sections still as read go out with one copy; other lines are gathered
-    // in a staging buffer, so the write does not depend on where they live.
-    bool write_some(size_t budget) {
-        PendingWrite& w = pending;
-        std::vector<iovec> parts;
-        Appender staging(staging_block);
-        size_t bytes = 0;
-        auto flush = [&]() {
-            if (!staging.empty()) parts.push_back({staging.data(), staging.size()});
-            bool ok = IniFile::write_parts(w.fd, parts.data(), parts.size());
-            parts.clear();
-            // The staging bytes belong to the last part: only now reuse them.
-            staging.clear();
-            return ok;
-        };
-        auto copy_line = [&](const Line& l) {
-            // The loaded buffer has CR LF after a line only where the file had
-            // it; a CR LF is written after every line.
-            staging.append(at(l.off), l.len());
-            staging.append("\r\n", 2);
-            bytes += l.len() + 2;
-        };
-        if (!w.preamble_done) {
-            for (uint32_t id : preamble) copy_line(lines[id]);
-            w.preamble_done = true;
-        }
-        while (w.next_section < sections.size() && bytes < budget) {
-            const Section& sec = sections[w.next_section++];
-            if (sec.pristine) {
-                const Line& first = lines[sec.header];
-                const Line& last = sec.lines.empty() ? first : lines[sec.lines.back()];
-                if (!staging.empty()) {
-                    parts.push_back({staging.data(), staging.size()});
-                    if (!IniFile::write_parts(w.fd, parts.data(), parts.size())) return false;
-                    parts.clear();
-                    staging.clear();
-                }
-                size_t n = last.off + last.len() + 2 - first.off;
-                parts.push_back({const_cast<char*>(buffer.data() + first.off), n});
-                bytes += n;
-                continue;
-            }
-            copy_line(lines[sec.header]);
-            for (uint32_t id : sec.lines) copy_line(lines[id]);
-        }
-        if (!flush()) return false;
-        // The disk starts on these bytes now, so the flush at the end of the
-        // write has less left to wait for.
-        ::sync_file_range(w.fd, static_cast<off_t>(w.written), static_cast<off_t>(bytes),
-                          SYNC_FILE_RANGE_WRITE);
-        w.written += bytes;
-        return true;
-    }
-
-    bool write_done() const {
-        return pending.preamble_done && pending.next_section >= sections.size();
-    }
+    bool write_some(size_t budget) { return writer.write_some(*this, replacer, budget); }
+    bool write_done() const { return writer.done(*this); }
 };
 
-IniFile::IniFile(std::string path) : path_(std::move(path)), impl_(std::make_unique<Impl>()) {
+IniFile::IniFile(std::string path) : IniFile(std::move(path), FileSystem::real()) {}
+
+IniFile::IniFile(std::string path, FileSystem& fs)
+    : path_(std::move(path)), impl_(std::make_unique<Impl>(fs)) {
     impl_->clear();
 }
 
@@ -698,15 +112,34 @@ void IniFile::refresh_from_disk() {
 }
 
 void IniFile::begin_reload() {
+    Impl& m = *impl_;
     abandon_pending_write();
-    impl_->begin_load(path_);
+    if (!m.swept) {
+        // Temporary files that killed writers left behind go at the first
+        // reading; only one that no live writer holds.
+        m.swept = true;
+        std::string target;
+        FolderLock lock(m.fs);
+        if (follow_links(m.fs, path_, target) && lock.acquire(target))
+            FileReplacer::remove_stale(m.fs, target, lock);
+    }
+    try {
+        m.begin_load(path_);
+    } catch (const ReadError& e) {
+        fail_read(e.what());
+    }
     ++sections_generation_;
     ++load_generation_;
 }
 
 bool IniFile::load_step() {
-    if (!impl_->loading.active) return true;
-    if (!impl_->load_some()) return false;
+    Impl& m = *impl_;
+    if (!m.loader.active()) return true;
+    try {
+        if (!m.load_some(path_)) return false;
+    } catch (const ReadError& e) {
+        fail_read(e.what());
+    }
     ++sections_generation_;
     ++load_generation_;
     return true;
@@ -718,14 +151,47 @@ void IniFile::finish_loading() {
 }
 
 void IniFile::refresh() {
+    Impl& m = *impl_;
     finish_loading();
-    if (!impl_->loaded) {
+    if (m.unreadable || merging_) return;
+    if (!m.loaded) {
         refresh_from_disk();
         return;
     }
-    // Pending changes win over an outside change: they are written next.
-    if (impl_->dirty()) return;
-    if (!(stamp_of(path_) == impl_->stamp)) refresh_from_disk();
+    // Pending changes are written next, merged with the outside change.
+    if (m.dirty()) return;
+    if (FileStamp::at(m.fs, path_.c_str()) != m.stamp) refresh_from_disk();
+}
+
+void IniFile::fail_read(const std::string& reason) {
+    Impl& m = *impl_;
+    m.clear();
+    m.loaded = true;
+    m.unreadable = true;
+    // The path is file-system text (UTF-8); the message is shown as Windows-1251.
+    m.unreadable_reason = "Unable to read " + utf8_to_cp1251(path_) + ": " + reason;
+    ++sections_generation_;
+    ++load_generation_;
+    raise_unreadable();
+}
+
+void IniFile::raise_unreadable() const {
+    throw EIniFileException(impl_->unreadable_reason);
+}
+
+bool IniFile::unreadable() const {
+    return impl_->unreadable;
+}
+
+void IniFile::set_merge(const void* owner, Merge merge) {
+    impl_->merge_owner = owner;
+    impl_->merge = std::move(merge);
+}
+
+void IniFile::clear_merge(const void* owner) {
+    if (impl_->merge_owner != owner) return;
+    impl_->merge_owner = nullptr;
+    impl_->merge = nullptr;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
@@ -753,15 +219,18 @@ void IniFile::ReadSection(std::string_view section, std::vector<std::string>& li
 }
 
 size_t IniFile::peek_section_count() const {
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
     return impl_->sections.size();
 }
 
 const std::string& IniFile::peek_section_name(size_t i) const {
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
     return impl_->sections[i].name;
 }
 
 std::optional<std::string_view> IniFile::peek_value(std::string_view section,
                                                     std::string_view key) const {
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
     auto it = impl_->section_index.find(section);
     if (it == impl_->section_index.end()) return std::nullopt;
     uint32_t id = impl_->find_key(it->second, key);
@@ -777,6 +246,7 @@ void IniFile::peek_keys(std::string_view section, KeyList& out) const {
 }
 
 void IniFile::peek_keys_at(size_t section, KeyList& out) const {
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
     if (out.ini_ != this || out.generation_ != load_generation_) {
         out.clear();
         out.ini_ = this;
@@ -789,6 +259,7 @@ void IniFile::peek_keys_at(size_t section, KeyList& out) const {
         out.lines_.resize(at + n);
         out.letters_.resize(at + n);
         const uint32_t first = sec.header + 1;
+        if (n == 0) return;  // an empty list may have no address to copy to
         std::memcpy(out.letters_.data() + at, impl_->letters.data() + first, n * sizeof(uint32_t));
         for (size_t k = 0; k < n; ++k) out.lines_[at + k] = first + static_cast<uint32_t>(k);
         return;
@@ -833,10 +304,12 @@ std::string_view KeyList::operator[](size_t i) const {
 }
 
 size_t IniFile::peek_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const {
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
     return impl_->find_key_everywhere(key, hits, max);
 }
 
 size_t IniFile::peek_key_count(std::string_view section) const {
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
     auto it = impl_->section_index.find(section);
     return it == impl_->section_index.end() ? 0 : impl_->sections[it->second].entry_count;
 }
@@ -852,8 +325,12 @@ void IniFile::reserve(size_t entries) {
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    LITOMER_CHECK(ini_line::header_reads_back(section) && ini_line::entry_reads_back(key, value),
+                  "WriteString: the entry would not read back as written");
     ensure_loaded();
     Impl& m = *impl_;
+    if (m.unreadable) raise_unreadable();
+    if (!m.room_for(section.size() + key.size() + value.size() + 8)) fail_write(true);
     auto it = m.section_index.find(section);
     uint32_t sec;
     if (it == m.section_index.end()) {
@@ -867,7 +344,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     uint32_t id = m.find_key(sec, key);
     if (id != UINT32_MAX) {
         // Writing the value a key already has changes nothing.
-        if (m.value(m.lines[id]) == trim_blanks(value)) return;
+        if (m.value(m.lines[id]) == value) return;
         // A changed value stays on its line; the key keeps its spelling.
         std::string text = std::string(m.key(m.lines[id])) + "=" + std::string(value);
         uint32_t off = m.store(text);
@@ -879,24 +356,25 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     } else {
         std::string text = std::string(key) + "=" + std::string(value);
         uint32_t off = m.store(text);
-        uint32_t nid = m.add_line(off, static_cast<uint32_t>(text.size()), sec);
-        m.lines[nid].size_and_kind |= Line::kEntry;
-        m.lines[nid].eq = static_cast<uint32_t>(key.size());
-        m.letters[nid] = letter_mask(trim_blanks(key));
+        id = m.add_line(off, static_cast<uint32_t>(text.size()), sec);
+        m.lines[id].size_and_kind |= Line::kEntry;
+        m.lines[id].eq = static_cast<uint32_t>(key.size());
+        m.letters[id] = letter_mask(key);
         // Behind the last non-blank line of the section, so trailing blank
         // lines a person left stay between sections.
         auto& ids = m.sections[sec].lines;
         size_t at = ids.size();
         while (at > 0 && trim_blanks(m.text(m.lines[ids[at - 1]])).empty()) --at;
         const uint32_t last = ids.empty() ? m.sections[sec].header : ids.back();
-        if (at != ids.size() || nid != last + 1) m.sections[sec].consecutive = false;
-        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at), nid);
+        if (at != ids.size() || id != last + 1) m.sections[sec].consecutive = false;
+        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at), id);
         ++m.sections[sec].entry_count;
-        m.index_key(nid);
+        m.index_key(id);
     }
     m.sections[sec].pristine = false;
+    m.journal.push_back(id);
     ++m.version;
-    if (batch_depth_ == 0) write_file();
+    if (batch_depth_ == 0 && !merging_) write_file();
 }
 
 void IniFile::begin_batch() {
@@ -910,7 +388,7 @@ void IniFile::checkpoint() {
 
 void IniFile::checkpoint_step(std::chrono::milliseconds every) {
     Impl& m = *impl_;
-    if (m.pending.fd < 0) {
+    if (!m.replacer.active()) {
         if (!m.dirty() || std::chrono::steady_clock::now() - last_write_ < every) return;
         begin_write();
     }
@@ -920,8 +398,8 @@ void IniFile::checkpoint_step(std::chrono::milliseconds every) {
 }
 
 void IniFile::end_batch() {
-    if (batch_depth_ > 0) --batch_depth_;
-    if (batch_depth_ > 0) return;
+    LITOMER_CHECK(batch_depth_ > 0, "end_batch without begin_batch");
+    if (--batch_depth_ > 0) return;
     if (impl_->dirty()) {
         write_file();
     } else {
@@ -937,103 +415,107 @@ bool IniFile::clean() const {
     return !impl_->dirty();
 }
 
-bool IniFile::write_parts(int fd, iovec* parts, size_t count) {
-    size_t i = 0;
-    while (i < count) {
-        int n = static_cast<int>(std::min<size_t>(count - i, IOV_MAX));
-        ssize_t w = ::writev(fd, parts + i, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        // Advance past what was written (partial writes are rare).
-        size_t left = static_cast<size_t>(w);
-        while (left > 0 && i < count) {
-            if (left >= parts[i].iov_len) {
-                left -= parts[i].iov_len;
-                ++i;
-            } else {
-                parts[i].iov_base = static_cast<char*>(parts[i].iov_base) + left;
-                parts[i].iov_len -= left;
-                left = 0;
-            }
-        }
-    }
-    return true;
-}
-
+// Begins a write of the copy in memory as it is now: a new version of the
+// file, in the folder of the base's final target.
 void IniFile::begin_write() {
     Impl& m = *impl_;
     abandon_pending_write();
     PendingWrite& w = m.pending;
-    w.tmp = path_ + ".XXXXXX";
-    w.fd = ::mkstemp(w.tmp.data());
-    if (w.fd < 0) fail_write();
-    mode_t mode;
-    struct stat old {};
-    if (::stat(path_.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+    if (!follow_links(m.fs, path_, w.target)) fail_write();
+    {
+        FolderLock lock(m.fs);
+        if (!lock.acquire(w.target) || !m.replacer.begin(w.target, lock)) fail_write();
     }
-    if (::fchmod(w.fd, mode) != 0) fail_write();
-    w.next_section = 0;
-    w.preamble_done = false;
-    w.written = 0;
+    m.writer.start();
     w.version = m.version;
+    w.journal_mark = m.journal.size();
 }
 
+void IniFile::write_rest() {
+    Impl& m = *impl_;
+    while (!m.write_done())
+        if (!m.write_some(size_t{4} << 20)) fail_write();
+}
+
+// Replaces the file with the write under way, under the folder's lock. A
+// file that another program changed since this copy was read or written is
+// read again first and this copy's changes applied to it (see set_merge).
 void IniFile::finish_write() {
     Impl& m = *impl_;
     PendingWrite& w = m.pending;
-    bool ok = ::fdatasync(w.fd) == 0;
-    if (::close(w.fd) != 0) ok = false;
-    w.fd = -1;
-    // The file being replaced is held open, so the rename does not wait for
-    // its blocks to be freed; that happens when it is closed, on its own
-    // thread.
-    int old_fd = ok ? ::open(path_.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    if (!ok || ::rename(w.tmp.c_str(), path_.c_str()) != 0) {
-        if (old_fd >= 0) ::close(old_fd);
-        ::unlink(w.tmp.c_str());
-        fail_write();
+    FolderLock lock(m.fs);
+    if (!lock.acquire(w.target)) fail_write();
+    if (FileStamp::at(m.fs, path_.c_str()) != m.stamp) {
+        merge_from_disk();
+        if (!m.replacer.begin(w.target, lock)) fail_write();
+        m.writer.start();
+        w.version = m.version;
+        w.journal_mark = m.journal.size();
+        write_rest();
     }
-    if (old_fd >= 0) {
-        try {
-            std::thread([old_fd] { ::close(old_fd); }).detach();
-        } catch (const std::system_error&) {
-            ::close(old_fd);  // no thread to be had: the window waits instead
-        }
-    }
-    m.stamp = stamp_of(path_);
+    if (!m.replacer.commit(lock)) fail_write();
+    m.stamp = FileStamp::at(m.fs, path_.c_str());
     m.written_version = w.version;
-    m.staging_block = Block();
+    m.journal.erase(m.journal.begin(),
+                    m.journal.begin() + static_cast<std::ptrdiff_t>(w.journal_mark));
+    m.writer.release();
     last_write_ = std::chrono::steady_clock::now();
 }
 
-void IniFile::abandon_pending_write() {
-    PendingWrite& w = impl_->pending;
-    if (w.fd < 0) return;
-    ::close(w.fd);
-    ::unlink(w.tmp.c_str());
-    w.fd = -1;
+void IniFile::merge_from_disk() {
+    Impl& m = *impl_;
+    // What this copy changed, taken out before the copy is read again.
+    std::vector<uint32_t> ids = m.journal;
+    std::vector<std::array<std::string, 3>> changes;
+    changes.reserve(ids.size());
+    std::vector<bool> seen(m.lines.size());
+    for (uint32_t id : ids) {
+        if (seen[id]) continue;
+        seen[id] = true;
+        const Line& l = m.lines[id];
+        changes.push_back(
+            {m.sections[l.section].name, std::string(m.key(l)), std::string(m.value(l))});
+    }
+    ids = {};
+    seen = {};
+    const std::string w_target = m.pending.target;
+    refresh_from_disk();
+    m.pending.target = w_target;
+    struct Merging {
+        bool& flag;
+        explicit Merging(bool& f) : flag(f) { flag = true; }
+        ~Merging() { flag = false; }
+    } merging(merging_);
+    for (const auto& c : changes) {
+        if (m.merge)
+            m.merge(c[0], c[1], c[2]);
+        else
+            WriteString(c[0], c[1], c[2]);
+    }
 }
 
-void IniFile::fail_write() {
+void IniFile::abandon_pending_write() {
+    impl_->replacer.abandon();
+}
+
+void IniFile::fail_write(bool too_large) {
     abandon_pending_write();
     // The copy in memory goes back to what the file holds.
-    refresh_from_disk();
+    if (!merging_) {
+        try {
+            refresh_from_disk();
+        } catch (const EIniFileException&) {
+            // Now unreadable: the write's own error is the one to show.
+        }
+    }
     // The path is file-system text (UTF-8); the message is shown as Windows-1251.
-    throw EIniFileException("Unable to write to " + utf8_to_cp1251(path_));
+    throw EIniFileException("Unable to write to " + utf8_to_cp1251(path_) +
+                            (too_large ? std::string(": ") + std::strerror(EFBIG) : ""));
 }
 
 void IniFile::write_file() {
     begin_write();
-    Impl& m = *impl_;
-    while (!m.write_done())
-        if (!m.write_some(size_t{4} << 20)) fail_write();
+    write_rest();
     finish_write();
 }
 

@@ -6,39 +6,55 @@
 // (Windows-1251 rules). Lookups are hash probes.
 //
 // Freshness: the public Read*/Write* calls first make sure the copy in memory
-// is the file on disk (re-read when size, modification time or inode differ
-// from what was last read or written). The peek_* calls skip that check; a
-// caller that uses them calls refresh() once before a run of them.
+// is the file on disk (re-read when its stamp: device, inode, size,
+// modification or change time differs from what was last read or written).
+// The peek_* calls skip that check; a caller that uses them calls refresh()
+// once before a run of them.
+//
+// Reading: a file that is there but cannot be read whole (no permission, a
+// read error, not a regular file, too large for the base's 32-bit offsets)
+// raises EIniFileException "Unable to read <path>: <reason>" from the call
+// that first reads it. The object is then unreadable for the rest of its
+// life: reads give an empty base and every write raises that same error, so
+// nothing ever writes over the file. A missing file reads as an empty base.
 //
 // Writing: outside a batch, every WriteString is in the file when it returns.
-// The file is replaced atomically (temporary file in the same folder, flushed,
-// renamed over the base, permissions kept). A write that fails raises
-// EIniFileException "Unable to write to <path>", leaves the file as it was and
-// reads it again, so the copy in memory equals the file (changes not yet
-// written are dropped). Inside a batch (begin_batch .. end_batch), writes
-// change memory only and reach the file at checkpoints and end_batch(); while
-// changes wait to be written, an outside change to the file is not read (the
-// next write replaces it).
+// The file is replaced atomically (see FileReplacer: temporary file in the
+// same folder, flushed, renamed over the base, the folder flushed,
+// permissions kept; a base that is a symbolic link is written through to its
+// target). A write that fails raises EIniFileException "Unable to write to
+// <path>", leaves the file as it was and reads it again, so the copy in memory
+// equals the file (changes not yet written are dropped). Inside a batch
+// (begin_batch .. end_batch), writes change memory only and reach the file at
+// checkpoints and end_batch().
+//
+// Other writers: every replacement holds the lock of the base's folder (see
+// FileReplacer). When the file changed on disk since this copy was read or
+// written (another program wrote it meanwhile), the write reads it again and
+// applies this copy's changes not yet written to it (see set_merge) before
+// it replaces it, so the changes of both reach the file.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct iovec;
-
 namespace litomer {
 
+class FileSystem;
 class KeyList;
 
 class IniFile {
   public:
-    // Records the path; the file is neither read nor created here.
+    // Records the path; the file is neither read nor created here. fs is the
+    // way to the files (the system's own by default); it must outlive this.
     explicit IniFile(std::string path);
+    IniFile(std::string path, FileSystem& fs);
     ~IniFile();
     IniFile(const IniFile&) = delete;
     IniFile& operator=(const IniFile&) = delete;
@@ -52,6 +68,10 @@ class IniFile {
     // Replaces the value of an existing key on its line, else appends the entry
     // at the end of its section, else appends the section at the end of the
     // file; a missing file is created. Raises EIniFileException on failure.
+    // section, key and value must read back as written: no line break in
+    // any; no "]" in the section; no "=" in the key, whose first non-blank
+    // character is no "[" or ";"; no blanks at the ends of the section or
+    // the value. std::logic_error otherwise (see ini_line).
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     // Empties list, then adds every section name in file order.
     void ReadSections(std::vector<std::string>& list);
@@ -62,7 +82,8 @@ class IniFile {
     // Re-reads the file if it changed on disk since it was last read or written.
     void refresh();
 
-    // Fast paths without the freshness check.
+    // Fast paths without the freshness check. None may be used while a
+    // reading begun by end_batch is under way (see load_step).
     size_t peek_section_count() const;
     const std::string& peek_section_name(size_t i) const;
     // The value of key in section; nullopt when missing or empty. The view
@@ -131,6 +152,21 @@ class IniFile {
     bool load_step();
     // True when the file holds every change made in memory.
     bool clean() const;
+    // True once the file turned out unreadable (see Reading above).
+    bool unreadable() const;
+
+    // How a change not yet written is applied to the file when another
+    // program changed it meanwhile: merge(section, key, value) is called,
+    // once the file has been read again, for each entry this copy changed
+    // since its last write, in the order they were first changed. It may
+    // read and WriteString as usual; its writes reach the file with the
+    // write under way. Without one, the entry is written as it was (the
+    // last writer's value wins). owner names the setter, for clear_merge.
+    using Merge =
+        std::function<void(std::string_view section, std::string_view key, std::string_view value)>;
+    void set_merge(const void* owner, Merge merge);
+    // Removes the merge set by owner, if it is the current one.
+    void clear_merge(const void* owner);
 
   private:
     struct Impl;
@@ -140,20 +176,20 @@ class IniFile {
     void finish_loading();
     void write_file();
     void begin_write();
+    void write_rest();
     void finish_write();
+    void merge_from_disk();
     void abandon_pending_write();
-    [[noreturn]] void fail_write();
+    [[noreturn]] void fail_write(bool too_large = false);
+    [[noreturn]] void fail_read(const std::string& reason);
+    [[noreturn]] void raise_unreadable() const;
 
-  public:
-    // Writes all parts to fd; false when the system refuses.
-    static bool write_parts(int fd, ::iovec* parts, size_t count);
-
-  private:
     std::string path_;
     std::unique_ptr<Impl> impl_;
     uint64_t sections_generation_ = 0;
     uint64_t load_generation_ = 0;
     int batch_depth_ = 0;
+    bool merging_ = false;
     std::chrono::steady_clock::time_point last_write_{};
 };
 

@@ -89,6 +89,31 @@ bool is_own_letter_key(std::string_view key) {
 
 }  // namespace
 
+WordBase::WordBase(IniFile& ini) : ini_(ini) {
+    ini_.set_merge(this, [this](std::string_view section, std::string_view key,
+                                std::string_view value) { merge_entry(section, key, value); });
+}
+
+WordBase::~WordBase() {
+    ini_.clear_merge(this);
+}
+
+// The words of a bucket entry go in one by one, each where add_word puts it
+// in the file as it is now: another program may have filled that bucket or
+// stored that key elsewhere meanwhile.
+void WordBase::merge_entry(std::string_view section, std::string_view key, std::string_view value) {
+    int length = 0, index = 0;
+    if (!parse_bucket_name(section, length, index) || static_cast<size_t>(length) != key.size() ||
+        length == 0) {
+        ini_.WriteString(section, key, value);
+        return;
+    }
+    for_each_word(value, [&](std::string_view word) {
+        add_word(word);
+        return true;
+    });
+}
+
 void WordBase::update_cache() {
     if (cache_load_generation_ != ini_.load_generation()) {
         cache_load_generation_ = ini_.load_generation();

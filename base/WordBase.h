@@ -29,7 +29,14 @@ class WordBase {
     // The longest word the base stores, in characters (after trimming).
     static constexpr int kMaxWordLength = 255;
 
-    explicit WordBase(IniFile& ini) : ini_(ini) {}
+    // Takes over how ini merges this base's words into a file another
+    // program changed meanwhile: every word of a pending entry is added
+    // again to the file as read then, as add_word does (see
+    // IniFile::set_merge); other entries are written as they were.
+    explicit WordBase(IniFile& ini);
+    ~WordBase();
+    WordBase(const WordBase&) = delete;
+    WordBase& operator=(const WordBase&) = delete;
 
     IniFile& ini() { return ini_; }
 
@@ -43,7 +50,7 @@ class WordBase {
     // word is never copied whole (a refused word may be megabytes long).
     // Raises the longest word length first (also when the word is present).
     // Raises EConvertError for a bad section name, EIniFileException when the
-    // file cannot be written; nothing is written then.
+    // file cannot be read or written; nothing is written then.
     bool add_word(std::string_view word);
     // The one rule of which words the base can store and read back as they
     // were stored. word is taken as add_word takes it (blanks at its ends
@@ -86,6 +93,7 @@ class WordBase {
     int largest_length_prefix();
 
   private:
+    void merge_entry(std::string_view section, std::string_view key, std::string_view value);
     void update_cache();
     // The index of the bucket of that length that holds key (the lowest one
     // below buckets, as reading them in order would find it), or -1; value

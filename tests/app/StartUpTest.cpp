@@ -1,5 +1,7 @@
 #include "support/Cp1251Printer.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -145,6 +147,30 @@ TEST_F(StartUpTest, UnwritableFolderShowsTheErrorAndKeepsTheDesignTexts) {
     EXPECT_EQ(f.StatusBar1.Panels(0).Text(), "");
     EXPECT_EQ(range_maxima(f), std::vector<int>(6, 999));
     EXPECT_EQ(f.Caption(), "-=ЛИТОМЕР=-"_w);
+}
+
+// A base that is there but cannot be read: before, it was taken as empty and
+// start-up wrote the seed words over it (a FIFO blocked start-up for ever).
+TEST_F(StartUpTest, AnUnreadableBaseIsShownAsAnErrorAndNeverWrittenOver) {
+    ASSERT_EQ(::mkfifo(base_path().c_str(), 0600), 0);
+    TForm1& f = start_program();
+    const std::string error = "Unable to read " + base_path() + ": not a regular file";
+    EXPECT_EQ(boxes().errors, Texts{error});
+    EXPECT_TRUE(boxes().messages.empty());
+    EXPECT_EQ(f.StatusBar1.Panels(0).Text(), "");
+    EXPECT_EQ(range_maxima(f), std::vector<int>(6, 999));
+    // The window works on an empty base that refuses every write.
+    std::vector<std::string> found;
+    EXPECT_EQ(state().base.find_anagrams("ПРИМЕР"_w, found), 0);
+    try {
+        state().base.add_word("ЛЕТО"_w);
+        ADD_FAILURE() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.message(), error);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(base_path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(StartUpTest, ASectionNameWithoutANumberStopsStartUp) {

@@ -2,12 +2,19 @@
 
 #include "tests/support/Cp1251Printer.h"
 // (the printer comes before the rest of GoogleTest)
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <functional>
+
 #include "base/KeyList.h"
 #include "base/LetterKey.h"
+#include "tests/base/FaultyFileSystem.h"
 #include "tests/base/TempDir.h"
 #include "text/Text.h"
 
@@ -249,4 +256,360 @@ TEST(IniFileTest, WritingTheValueAKeyHasLeavesTheFileAlone) {
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino) << "not replaced";
+}
+
+// ---- The file as it is on disk: faults, other writers, links ----
+
+namespace {
+
+using litomer::test::FaultyFileSystem;
+using Op = FaultyFileSystem::Op;
+
+std::string message_of(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const EIniFileException& e) {
+        return e.message();
+    }
+    return "(no error)";
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::string kBase = "[0_0]\r\nabout=x\r\n[4_0]\r\nЕЛОТ=ЛЕТО|ТЕЛО\r\n"_w;
+
+}  // namespace
+
+// Faults of reading an existing base: before, each was taken as an empty or a
+// shorter file and the next write replaced the base with what little was read.
+TEST(IniFileTest, ABaseThatCannotBeReadWholeIsAnErrorAndNeverWrittenOver) {
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileSystem&)> fault;
+        std::string reason;
+    } cases[] = {
+        {"no permission to open",
+         [](FaultyFileSystem& fs) { fs.fail_on("b.INI", Op::kOpen, EACCES); }, "Permission denied"},
+        {"a read error in the middle of the file",
+         [](FaultyFileSystem& fs) {
+             fs.short_reads(10);
+             fs.fail(Op::kRead, 2, EIO);
+         },
+         "Input/output error"},
+        {"no permission to look at it",
+         [](FaultyFileSystem& fs) { fs.fail_on("b.INI", Op::kStat, EACCES); }, "Permission denied"},
+        {"larger than offsets of 32 bits reach",
+         [](FaultyFileSystem& fs) { fs.inflate_sizes(off_t{5} << 30); }, "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("b.INI");
+        write_bytes(path, kBase);
+        FaultyFileSystem fs;
+        c.fault(fs);
+        IniFile ini(path, fs);
+        const std::string error = "Unable to read " + path + ": " + c.reason;
+        EXPECT_EQ(message_of([&] { ini.ReadString("0_0", "about"); }), error);
+        fs.reset();
+        EXPECT_TRUE(ini.unreadable());
+        EXPECT_EQ(ini.ReadString("4_0", "ЕЛОТ"_w), "") << "reads give an empty base";
+        std::vector<std::string> sections{"x"};
+        ini.ReadSections(sections);
+        EXPECT_TRUE(sections.empty());
+        EXPECT_EQ(message_of([&] { ini.WriteString("1_0", "A", "A"); }), error);
+        ini.begin_batch();
+        EXPECT_EQ(message_of([&] { ini.WriteString("1_0", "A", "A"); }), error);
+        ini.end_batch();
+        EXPECT_EQ(read_bytes(path), kBase) << "the base is left as it was";
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"b.INI"});
+    }
+}
+
+// A FIFO, a socket or a folder in the base's place: before, a FIFO blocked the
+// window for ever in open(), and a folder read as an empty base.
+TEST(IniFileTest, ABaseThatIsNoRegularFileIsAnErrorAtOnce) {
+    TempDir dir;
+    const std::string fifo = dir.file("fifo.INI"), folder = dir.file("folder.INI");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder);
+    IniFile on_fifo(fifo), on_folder(folder);
+    EXPECT_EQ(message_of([&] { on_fifo.ReadString("0_0", "about"); }),
+              "Unable to read " + fifo + ": not a regular file");
+    EXPECT_EQ(message_of([&] { on_fifo.WriteString("0_0", "about", "x"); }),
+              "Unable to read " + fifo + ": not a regular file");
+    EXPECT_EQ(message_of([&] { on_folder.WriteString("0_0", "about", "x"); }),
+              "Unable to read " + folder + ": Is a directory");
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// A file rewritten in place while it is read: before, what was read was kept,
+// torn between the old and the new text.
+TEST(IniFileTest, AFileChangedWhileItIsReadIsReadAgain) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path, kBase);
+    FaultyFileSystem fs;
+    fs.short_reads(8);
+    // After the first bytes, another program rewrites the file in place.
+    fs.before(Op::kRead, 2, [&] {
+        std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << "[0_0]\r\nabout=y";
+    });
+    IniFile ini(path, fs);
+    EXPECT_EQ(ini.ReadString("0_0", "about"), "y");
+    EXPECT_EQ(ini.ReadString("4_0", "ЕЛОТ"_w), "ЛЕТО|ТЕЛО"_w);
+    EXPECT_GT(fs.calls(Op::kOpen), 1) << "read a second time";
+}
+
+// Every step of a write that can fail: the error is raised, the base on disk
+// keeps every word it had, no temporary file is left, memory equals the file
+// and the next write succeeds with everything.
+TEST(IniFileTest, EachFailedStepOfAWriteLosesNothing) {
+    struct Case {
+        const char* what;
+        Op op;
+        int error;
+    } cases[] = {
+        {"the temporary file cannot be made", Op::kMkstemp, EACCES},
+        {"the folder cannot be locked", Op::kFlock, ENOLCK},
+        {"the permissions cannot be set", Op::kFchmod, EPERM},
+        {"the disk is full", Op::kWritev, ENOSPC},
+        {"the flush fails", Op::kFdatasync, EIO},
+        {"the rename fails", Op::kRename, EXDEV},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("b.INI");
+        write_bytes(path, kBase);
+        FaultyFileSystem fs;
+        IniFile ini(path, fs);
+        ini.WriteString("1_0", "A", "A");
+        const std::string before = read_bytes(path);
+        fs.fail(c.op, 1, c.error);
+        EXPECT_EQ(message_of([&] { ini.WriteString("1_0", "B", "B"); }),
+                  "Unable to write to " + path);
+        EXPECT_EQ(read_bytes(path), before);
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"b.INI"});
+        EXPECT_EQ(ini.ReadString("1_0", "B"), "") << "memory equals the file";
+        EXPECT_EQ(ini.ReadString("1_0", "A"), "A");
+        ini.WriteString("1_0", "C", "C");
+        IniFile fresh(path);
+        EXPECT_EQ(fresh.ReadString("4_0", "ЕЛОТ"_w), "ЛЕТО|ТЕЛО"_w);
+        EXPECT_EQ(fresh.ReadString("1_0", "A"), "A");
+        EXPECT_EQ(fresh.ReadString("1_0", "C"), "C");
+    }
+}
+
+// A checkpoint in steps whose last step fails: the base keeps the last
+// checkpoint's entries and the batch can go on.
+TEST(IniFileTest, AFailedCheckpointStepKeepsTheLastCheckpoint) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    FaultyFileSystem fs;
+    IniFile ini(path, fs);
+    ini.begin_batch();
+    ini.WriteString("1_0", "A", "A");
+    ini.checkpoint();
+    ini.WriteString("1_0", "B", "B");
+    fs.fail(Op::kRename, 1, EIO);
+    EXPECT_EQ(message_of([&] { ini.checkpoint_step(std::chrono::milliseconds(0)); }),
+              "Unable to write to " + path);
+    EXPECT_EQ(read_bytes(path), "[1_0]\r\nA=A\r\n");
+    ini.WriteString("1_0", "C", "C");
+    ini.end_batch();
+    EXPECT_EQ(read_bytes(path), "[1_0]\r\nA=A\r\nC=C\r\n");
+}
+
+// Another program wrote the base between this copy's reading and its write:
+// before, a write of a batch replaced the file with this copy, dropping the
+// other's entries.
+TEST(IniFileTest, AWriteMergesWithAFileChangedMeanwhile) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path, kBase);
+    IniFile mine(path), other(path);
+    mine.begin_batch();
+    mine.WriteString("1_0", "A", "A");
+    other.WriteString("2_0", "BC", "BC");
+    other.WriteString("1_0", "D", "D");
+    mine.WriteString("0_0", "about", "mine");
+    mine.end_batch();
+    IniFile fresh(path);
+    EXPECT_EQ(fresh.ReadString("1_0", "A"), "A");
+    EXPECT_EQ(fresh.ReadString("1_0", "D"), "D");
+    EXPECT_EQ(fresh.ReadString("2_0", "BC"), "BC");
+    EXPECT_EQ(fresh.ReadString("0_0", "about"), "mine");
+    EXPECT_EQ(fresh.ReadString("4_0", "ЕЛОТ"_w), "ЛЕТО|ТЕЛО"_w);
+    EXPECT_TRUE(mine.clean());
+    EXPECT_EQ(mine.ReadString("2_0", "BC"), "BC") << "the copy in memory is the merged file";
+}
+
+// The file changes underneath in the last moment, after this copy made its
+// new version and just before it takes the lock to replace the file: the
+// change is seen under the lock and merged.
+TEST(IniFileTest, AChangeJustBeforeTheReplacementIsMerged) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path, kBase);
+    FaultyFileSystem fs;
+    IniFile mine(path, fs), other(path);
+    mine.ReadString("0_0", "about");
+    other.ReadString("0_0", "about");
+    // Locks of a write: the folder to make the temporary file, that file,
+    // then the folder again to replace the base.
+    fs.before(Op::kFlock, 3, [&] { other.WriteString("3_0", "XYZ", "ZYX"); });
+    mine.WriteString("3_0", "ABC", "CBA");
+    IniFile fresh(path);
+    EXPECT_EQ(fresh.ReadString("3_0", "XYZ"), "ZYX");
+    EXPECT_EQ(fresh.ReadString("3_0", "ABC"), "CBA");
+}
+
+// A merge gives each pending entry to the merge that was set, on the file as
+// read again.
+TEST(IniFileTest, AMergeHandsThePendingEntriesToTheMergeSet) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    IniFile mine(path), other(path);
+    std::vector<std::string> seen;
+    int owner = 0;
+    mine.set_merge(&owner, [&](std::string_view s, std::string_view k, std::string_view v) {
+        seen.push_back(std::string(s) + "/" + std::string(k) + "=" + std::string(v));
+        EXPECT_EQ(mine.ReadString("1_0", "B"), "B") << "the other's entry is there";
+        mine.WriteString(s, k, std::string(v) + "|MERGED");
+    });
+    mine.begin_batch();
+    mine.WriteString("1_0", "A", "A");
+    mine.WriteString("1_0", "A", "A|X");
+    other.WriteString("1_0", "B", "B");
+    mine.end_batch();
+    EXPECT_EQ(seen, std::vector<std::string>{"1_0/A=A|X"});
+    EXPECT_EQ(IniFile(path).ReadString("1_0", "A"), "A|X|MERGED");
+    mine.clear_merge(&seen);  // not the owner: stays
+    mine.clear_merge(&owner);
+}
+
+// A base that is a symbolic link: before, the first write replaced the link
+// by a regular file, and the target kept the old words.
+TEST(IniFileTest, ABaseThatIsALinkIsWrittenThroughToItsTarget) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("data"));
+    std::filesystem::create_directory(dir.file("bin"));
+    const std::string target = dir.file("data/words.INI"), link = dir.file("bin/b.INI");
+    write_bytes(target, kBase);
+    std::filesystem::create_symlink("../data/words.INI", link);
+    IniFile ini(link);
+    ini.WriteString("1_0", "A", "A");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(read_bytes(target), kBase + "[1_0]\r\nA=A\r\n");
+    EXPECT_EQ(names_in(dir.file("bin")), std::vector<std::string>{"b.INI"});
+    EXPECT_EQ(names_in(dir.file("data")), std::vector<std::string>{"words.INI"});
+}
+
+// Temporary files a killed writer left: before, they stayed for ever. One
+// that a live writer holds stays.
+TEST(IniFileTest, TemporaryFilesOfKilledWritersGoAtTheFirstReading) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path, kBase);
+    write_bytes(path + ".aB3xYz", "[1_0]\r\nhalf");
+    write_bytes(path + ".live01", "[1_0]\r\nbeing written");
+    write_bytes(dir.file("other.INI.aB3xYz"), "not ours");
+    int held = ::open((path + ".live01").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("0_0", "about"), "x");
+    EXPECT_EQ(names_in(dir.path()),
+              (std::vector<std::string>{"b.INI", "b.INI.live01", "other.INI.aB3xYz"}));
+    ::close(held);
+}
+
+// An outside change that keeps size and modification time: before, the stamp
+// had neither inode nor change time and the copy in memory stayed stale.
+TEST(IniFileTest, AnOutsideChangeThatKeepsSizeAndTimeIsSeen) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path, "[1_0]\r\nA=1\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("1_0", "A"), "1");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    ::usleep(20000);  // the change time moves on
+    std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << "[1_0]\r\nA=2\r\n";
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_EQ(ini.ReadString("1_0", "A"), "2");
+}
+
+// A replaced base is flushed with its folder: before, the rename itself could
+// be lost to a power cut after the write was reported done.
+TEST(IniFileTest, AWriteFlushesTheFolderAfterTheRename) {
+    TempDir dir;
+    FaultyFileSystem fs;
+    IniFile ini(dir.file("b.INI"), fs);
+    ini.WriteString("1_0", "A", "A");
+    const int renames = fs.calls(Op::kRename);
+    EXPECT_EQ(fs.calls(Op::kFsync), 1);
+    // And a folder that cannot be flushed is a failed write.
+    fs.fail(Op::kFsync, 1, EIO);
+    EXPECT_EQ(message_of([&] { ini.WriteString("1_0", "B", "B"); }),
+              "Unable to write to " + dir.file("b.INI"));
+    EXPECT_EQ(fs.calls(Op::kRename), renames + 1);
+}
+
+// An empty first line: the write copied it from no memory (UBSan's report).
+TEST(IniFileTest, AnEmptyFirstLineIsKept) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path, "\r\n[1_0]\r\n\r\nA=A\r\n");
+    IniFile ini(path);
+    ini.WriteString("1_0", "B", "B");
+    EXPECT_EQ(read_bytes(path), "\r\n[1_0]\r\n\r\nA=A\r\nB=B\r\n");
+}
+
+// Entries that would read back otherwise are a programming error, and the
+// file is not touched.
+TEST(IniFileTest, WhatWouldNotReadBackIsRefused) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    IniFile ini(path);
+    ini.WriteString("1_0", "A", "A");
+    const std::string before = read_bytes(path);
+    const std::array<std::string, 3> bad[] = {
+        {"1_0", "[X", "v"},   {"1_0", ";X", "v"},  {"1_0", "X=Y", "v"}, {"1_0", "X\r\nY", "v"},
+        {"1_0", "X", "a\nb"}, {"1_0", "X", " v"},  {"1_0", "X", "v\t"}, {"1]0", "X", "v"},
+        {" 1_0", "X", "v"},   {"1_0\n", "X", "v"}, {"1_0", " [X", "v"},
+    };
+    for (const auto& e : bad) {
+        SCOPED_TRACE(e[0] + "/" + e[1] + "=" + e[2]);
+        EXPECT_THROW(ini.WriteString(e[0], e[1], e[2]), std::logic_error);
+    }
+    EXPECT_EQ(read_bytes(path), before);
+}
+
+// Rules of use that a caller can break are checked in every build.
+TEST(IniFileTest, PeekingWhileTheBaseIsReadIsRefused) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    IniFile ini(path);
+    ini.begin_batch();
+    for (int i = 0; i < 20000; ++i)
+        ini.WriteString("2_" + std::to_string(i / 100), "K" + std::to_string(i),
+                        std::string(600, 'x'));
+    ini.end_batch();
+    ASSERT_FALSE(ini.load_step()) << "a reading is under way";
+    EXPECT_THROW(ini.peek_section_count(), std::logic_error);
+    EXPECT_THROW(ini.peek_value("2_0", "K0"), std::logic_error);
+    EXPECT_THROW(ini.end_batch(), std::logic_error) << "no batch is open";
+    ini.refresh();
+    EXPECT_EQ(ini.peek_key_count("2_0"), 100u);
 }

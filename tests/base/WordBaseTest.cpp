@@ -353,3 +353,71 @@ TEST_F(WordBaseTest, AnImportKilledMidWayLeavesTheLastCheckpoint) {
     }
     EXPECT_EQ(base.find_anagrams(long_word(0), results), 0) << "nothing after it";
 }
+
+// Two windows importing different lists at once, and a third adding single
+// words meanwhile: before, the last import to write replaced the file with
+// its own memory and the other list was lost.
+TEST_F(WordBaseTest, ImportsAndAddsOfThreeProcessesAtOnceAllReachTheBase) {
+    constexpr int kWords = 20000, kSingles = 150;
+    // Anagrams on purpose: both lists put words under the same keys.
+    auto first = [](int i) { return "слово"_w + IntToStr(i); };
+    auto second = [](int i) { return "волос"_w + IntToStr(i); };
+    auto single = [](int i) { return "одиночка"_w + IntToStr(i); };
+    auto run = [&](auto&& body) {
+        pid_t child = ::fork();
+        if (child != 0) return child;
+        int code = 0;
+        try {
+            IniFile own(path);
+            WordBase words(own);
+            body(own, words);
+        } catch (...) {
+            code = 1;
+        }
+        ::_exit(code);
+    };
+    auto import = [&](auto word) {
+        return [word](IniFile& own, WordBase& words) {
+            own.begin_batch();
+            for (int i = 0; i < kWords; ++i) {
+                words.add_word(word(i));
+                own.checkpoint_step(std::chrono::milliseconds(2));
+            }
+            own.end_batch();
+        };
+    };
+    pid_t children[] = {
+        run(import(first)),
+        run(import(second)),
+        run([&](IniFile&, WordBase& words) {
+            for (int i = 0; i < kSingles; ++i) words.add_word(single(i));
+        }),
+    };
+    for (pid_t child : children) {
+        ASSERT_GT(child, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a writer failed";
+    }
+    IniFile fresh(path);
+    WordBase check(fresh);
+    std::vector<std::string> results;
+    auto stored = [&](const std::string& word) {
+        results.clear();
+        check.find_anagrams(word, results);
+        return std::find(results.begin(), results.end(), AnsiLowerCase(word)) != results.end();
+    };
+    int missing = 0;
+    for (int i = 0; i < kWords; ++i) missing += !stored(first(i)) + !stored(second(i));
+    for (int i = 0; i < kSingles; ++i) missing += !stored(single(i));
+    EXPECT_EQ(missing, 0);
+    // And each key stands in one bucket only, and no bucket holds more
+    // keys than it may.
+    fresh.refresh();
+    for (size_t i = 0; i < fresh.peek_section_count(); ++i)
+        EXPECT_LE(fresh.peek_key_count(fresh.peek_section_name(i)), WordBase::kBucketCapacity)
+            << fresh.peek_section_name(i);
+    IniFile::KeyHit hits[2];
+    for (int i = 0; i < kWords; i += 97)
+        EXPECT_EQ(fresh.peek_key_everywhere(letter_key(first(i)), hits, 2), 1u) << first(i);
+}

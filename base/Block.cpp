@@ -1,0 +1,63 @@
+#include "base/Block.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+
+namespace litomer {
+
+void prefer_huge_pages(void* p, size_t bytes) {
+    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+Block::Block(size_t size) {
+    if (size == 0) return;
+    size_ = round(size);
+    void* p = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        size_ = 0;
+        throw std::bad_alloc();
+    }
+    data_ = static_cast<char*>(p);
+    prefer_huge_pages(data_, size_);
+}
+
+Block& Block::operator=(Block&& o) noexcept {
+    if (this != &o) {
+        release();
+        data_ = o.data_;
+        size_ = o.size_;
+        o.data_ = nullptr;
+        o.size_ = 0;
+    }
+    return *this;
+}
+
+void Block::grow(size_t size) {
+    if (size <= size_) return;
+    if (!data_) {
+        *this = Block(size);
+        return;
+    }
+    void* p = ::mremap(data_, size_, round(size), MREMAP_MAYMOVE);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    data_ = static_cast<char*>(p);
+    size_ = round(size);
+}
+
+void Block::release() {
+    if (data_) ::munmap(data_, size_);
+    data_ = nullptr;
+    size_ = 0;
+}
+
+void Appender::grow(size_t n) {
+    block_.grow(std::max(block_.size() * 2, used_ + n + (size_t{64} << 10)));
+}
+
+}  // namespace litomer

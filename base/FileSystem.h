@@ -1,0 +1,48 @@
+// The file operations the word base uses, behind one small interface, so a
+// test can make any of them fail (see tests/base/FaultyFileSystem.h).
+//
+// Every call behaves as the system call of the same name: it returns what the
+// system call returns (-1 on failure) and leaves the reason in errno.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+
+#include <string>
+#include <vector>
+
+namespace litomer {
+
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+
+    virtual int open(const char* path, int flags, mode_t mode = 0) = 0;
+    virtual int close(int fd) = 0;
+    virtual ssize_t read(int fd, void* buf, size_t count) = 0;
+    virtual ssize_t writev(int fd, const iovec* parts, int count) = 0;
+    virtual int fdatasync(int fd) = 0;
+    virtual int fsync(int fd) = 0;
+    // Asks the system to start writing that range to disk now (no wait);
+    // only a hint, so it reports nothing.
+    virtual void start_writeback(int fd, off_t offset, off_t count) = 0;
+    virtual int fchmod(int fd, mode_t mode) = 0;
+    virtual int rename(const char* from, const char* to) = 0;
+    virtual int unlink(const char* path) = 0;
+    virtual int flock(int fd, int operation) = 0;
+    virtual int stat(const char* path, struct stat* st) = 0;
+    virtual int lstat(const char* path, struct stat* st) = 0;
+    virtual int fstat(int fd, struct stat* st) = 0;
+    // Creates a new file from a name ending in "XXXXXX" (replaced in place).
+    virtual int mkstemp(char* name) = 0;
+    // The target of a symbolic link; false (errno set) when it is none.
+    virtual bool readlink(const char* path, std::string& target) = 0;
+    // Appends the names in a folder (without "." and ".."); false on failure.
+    virtual bool list_folder(const char* path, std::vector<std::string>& names) = 0;
+
+    // The system's own file operations.
+    static FileSystem& real();
+};
+
+}  // namespace litomer

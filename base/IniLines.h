@@ -1,0 +1,248 @@
+// The word base file as lines in memory: section headers, entries and every
+// other line, their texts in the bytes of the file as read or in an arena of
+// text written since, with an index of sections by name and of entries by key.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/Block.h"
+#include "base/IniFile.h"
+#include "base/IniLine.h"
+#include "base/KeyIndex.h"
+#include "base/LetterKey.h"
+
+namespace litomer {
+
+constexpr uint32_t kNoSection = UINT32_MAX;
+
+// Lines and their texts are addressed by 32-bit offsets and a line's length
+// takes 30 bits: a base larger than this is refused, not wrapped.
+constexpr size_t kMaxOffset = UINT32_MAX - (size_t{64} << 20);
+constexpr size_t kMaxLine = (size_t{1} << 30) - 1;
+
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return hash_upper(s); }
+};
+struct NameEq {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return equal_upper(a, b); }
+};
+
+// One line of the file. Its text lives in the loaded file buffer or in the
+// arena, addressed by an offset (see IniLines::text); a CR LF follows it
+// there, so lines that follow each other in storage are written with one copy.
+struct Line {
+    static constexpr uint32_t kEntry = 0x80000000u;
+    static constexpr uint32_t kShared = 0x40000000u;  // its key stands in another section too
+    uint32_t off;
+    uint32_t size_and_kind;  // length, kEntry for a key=value line, kShared
+    uint32_t eq;             // position of the first '=' of an entry line
+    uint32_t section;        // owning section, kNoSection before the first header
+
+    uint32_t len() const { return size_and_kind & ~(kEntry | kShared); }
+    bool is_entry() const { return (size_and_kind & kEntry) != 0; }
+};
+
+// The bytes of the file as last read.
+struct Buffer {
+    Block bytes;
+    size_t length = 0;
+    const char* data() const { return bytes.data(); }
+    char* data() { return bytes.data(); }
+    size_t size() const { return length; }
+    void clear() {
+        bytes = Block();
+        length = 0;
+    }
+};
+
+struct Section {
+    std::string name;
+    uint32_t header;              // line id of the "[name]" line
+    std::vector<uint32_t> lines;  // line ids after the header, in file order
+    uint32_t entry_count = 0;
+    // Lookups by name reach this section (the first of its name).
+    bool first_of_name = true;
+    // Still as read: its lines follow each other in the file buffer, each
+    // ended by CR LF, so it is written back with one copy.
+    bool pristine = false;
+    // Its line ids are those right after the header's, in order (true of
+    // every section of a file as read), so its keys are listed without
+    // reading the id list.
+    bool consecutive = true;
+};
+
+struct IniLines {
+    static constexpr uint32_t kSlotShift = 20;  // arena slots of 1 MiB
+    static constexpr uint32_t kSlotSize = 1u << kSlotShift;
+
+    Buffer buffer;                          // the file as last read
+    uint32_t buffer_span = 0;               // offsets below it are in the buffer
+    std::vector<Block> arena;               // text of lines written since
+    std::vector<char*> slots;               // arena address of each 1 MiB of offsets
+    size_t arena_used = 0, arena_size = 0;  // in the last arena chunk
+    uint32_t arena_base = 0;                // offset of the last chunk's start
+    std::vector<Line> lines;
+    // letter_mask of each entry line's key (0 for other lines), apart from
+    // the lines so that a scan of the masks reads only them.
+    std::vector<uint32_t> letters;
+    std::vector<uint32_t> preamble;  // line ids before the first section
+    std::vector<Section> sections;
+    std::unordered_map<std::string, uint32_t, NameHash, NameEq> section_index;
+    KeyIndex keys;  // entry lines by key
+
+    // Forgets every line.
+    void clear_lines() {
+        buffer.clear();
+        buffer_span = 0;
+        arena.clear();
+        slots.clear();
+        arena_used = arena_size = 0;
+        arena_base = 0;
+        lines.clear();
+        letters.clear();
+        preamble.clear();
+        sections.clear();
+        section_index.clear();
+        keys.reset(0);
+    }
+
+    // Whether n more bytes of text still have offsets.
+    bool room_for(size_t n) const {
+        size_t end = arena_base + arena_used + n + 2;
+        if (arena_used + n + 2 > arena_size) end = buffer_span + slots.size() * kSlotSize + n + 2;
+        return end <= kMaxOffset && n <= kMaxLine && lines.size() + 2 <= KeyIndex::kMaxId;
+    }
+
+    const char* at(uint32_t off) const {
+        if (off < buffer_span) return buffer.data() + off;
+        uint32_t rel = off - buffer_span;
+        return slots[rel >> kSlotShift] + (rel & (kSlotSize - 1));
+    }
+    std::string_view text(const Line& l) const { return {at(l.off), l.len()}; }
+    // An entry's key ends at the first '=' of its line.
+    std::string_view key(const Line& l) const {
+        return ini_line::trim_blanks(text(l).substr(0, l.eq));
+    }
+    std::string_view value(const Line& l) const {
+        return ini_line::trim_blanks(text(l).substr(l.eq + 1));
+    }
+
+    // Copies text plus CR LF into the arena and returns its offset.
+    uint32_t store(std::string_view text) {
+        size_t need = text.size() + 2;
+        if (arena_used + need > arena_size) {
+            // Chunks of a few slots at least, so bulk work allocates seldom.
+            size_t nslots = std::max<size_t>((need + kSlotSize - 1) / kSlotSize, 4);
+            arena.emplace_back(nslots * kSlotSize);
+            arena_base = buffer_span + static_cast<uint32_t>(slots.size()) * kSlotSize;
+            for (size_t i = 0; i < nslots; ++i)
+                slots.push_back(arena.back().data() + i * kSlotSize);
+            arena_size = nslots * kSlotSize;
+            arena_used = 0;
+        }
+        char* dst = arena.back().data() + arena_used;
+        std::memcpy(dst, text.data(), text.size());
+        dst[text.size()] = '\r';
+        dst[text.size() + 1] = '\n';
+        uint32_t off = arena_base + static_cast<uint32_t>(arena_used);
+        arena_used += need;
+        return off;
+    }
+
+    // Calls visit(id) for each entry line of key, until it returns true.
+    template <class Visit>
+    void probe(std::string_view key, Visit&& visit) const {
+        keys.probe(key, key_of(), visit);
+    }
+    // The key of a line, by its id, for the key index.
+    auto key_of() const {
+        return [this](uint32_t id) { return key(lines[id]); };
+    }
+
+    uint32_t find_key(uint32_t section, std::string_view key) const {
+        key = ini_line::trim_blanks(key);  // keys in the file are read without their blanks
+        uint32_t found = UINT32_MAX;
+        probe(key, [&](uint32_t id) {
+            if (lines[id].section != section) return false;
+            found = id;
+            return true;
+        });
+        return found;
+    }
+
+    // Entries with key in any section reachable by its name.
+    size_t find_key_everywhere(std::string_view key, IniFile::KeyHit* hits, size_t max) const {
+        key = ini_line::trim_blanks(key);
+        size_t found = 0;
+        probe(key, [&](uint32_t id) {
+            const Line& l = lines[id];
+            const Section& sec = sections[l.section];
+            if (!sec.first_of_name) return false;
+            if (found < max) hits[found] = IniFile::KeyHit{&sec.name, value(l)};
+            ++found;
+            return false;
+        });
+        return found;
+    }
+
+    // Room for n more lines, n of them entries, without growing step by step.
+    void reserve(size_t n) {
+        // Bucket sections take 100 keys each: room for their headers too.
+        lines.reserve(lines.size() + n + n / 64 + 16);
+        prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
+        letters.reserve(lines.capacity());
+        keys.reserve(keys.size() + n, key_of());
+    }
+
+    // Indexes an entry line unless its section already has that key (the
+    // first one wins, as a reader of the file would find it).
+    void index_key(uint32_t id) {
+        const Line& l = lines[id];
+        std::string_view k = key(l);
+        bool present = false;
+        probe(k, [&](uint32_t other) {
+            if (lines[other].section == l.section) return present = true;
+            lines[other].size_and_kind |= Line::kShared;
+            lines[id].size_and_kind |= Line::kShared;
+            return false;
+        });
+        if (present) return;
+        keys.insert(id, KeyIndex::hash(k), key_of());
+    }
+
+    uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
+        Line l{off, len, 0, section};
+        uint32_t mask = 0;
+        if (section != kNoSection) {
+            std::string_view t(at(off), len);
+            size_t eq = ini_line::entry_eq(t);
+            if (eq != ini_line::kNoEntry) {
+                l.size_and_kind |= Line::kEntry;
+                l.eq = static_cast<uint32_t>(eq);
+                mask = letter_mask(ini_line::trim_blanks(t.substr(0, eq)));
+            }
+        }
+        lines.push_back(l);
+        letters.push_back(mask);
+        return static_cast<uint32_t>(lines.size() - 1);
+    }
+
+    uint32_t add_section(std::string name, uint32_t header_off, uint32_t header_len) {
+        uint32_t idx = static_cast<uint32_t>(sections.size());
+        uint32_t header = add_line(header_off, header_len, kNoSection);
+        lines[header].section = idx;
+        bool first = section_index.emplace(name, idx).second;
+        sections.push_back(Section{std::move(name), header, {}, 0, first, false, true});
+        return idx;
+    }
+};
+
+}  // namespace litomer

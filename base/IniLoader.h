@@ -1,0 +1,48 @@
+// Reads the word base file into its lines a few MiB a step, so a caller can
+// keep a window answering in between: the bytes, then the lines, then the
+// index of their keys.
+#pragma once
+
+#include <string>
+
+#include "base/FileReader.h"
+#include "base/FileStamp.h"
+#include "base/IniLines.h"
+
+namespace litomer {
+
+class IniLoader {
+  public:
+    explicit IniLoader(FileSystem& fs) : reader(fs) {}
+
+    // Begins a reading of the file at path into into, which is emptied
+    // first, so the old and the new copy are never in memory together.
+    // Raises ReadError when the file is there but cannot be read.
+    void begin(IniLines& into, const std::string& path);
+    // Does the next step; true when the lines are complete (then stamp() is
+    // the file's as read). Raises ReadError as begin, also when the file
+    // keeps changing while it is read.
+    bool step(IniLines& into, const std::string& path);
+    bool active() const { return active_; }
+    const FileStamp& stamp() const { return stamp_; }
+    // Drops a reading under way.
+    void stop();
+
+  private:
+    void start(IniLines& into, const std::string& path);
+    void read_some(IniLines& into, size_t budget);
+    void parse_some(IniLines& into, size_t budget);
+    void index_some(IniLines& into, size_t count);
+
+    FileReader reader;
+    bool active_ = false;
+    bool reading_ = false;           // bytes remain to be read
+    int attempts_ = 0;               // readings begun for this load
+    size_t line_estimate_ = 0;       // line breaks among the bytes read
+    size_t parsed_ = 0;              // bytes of the buffer made into lines
+    uint32_t section_ = kNoSection;  // the section the next parsed line is in
+    uint32_t indexed_ = 0;           // lines the indexing has looked at
+    FileStamp stamp_;                // the file as it was opened
+};
+
+}  // namespace litomer

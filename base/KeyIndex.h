@@ -1,0 +1,126 @@
+// The entries of the word base by key, matched without regard to case
+// (Windows-1251 rules): an open-addressing table of line ids. Entries are
+// hashed by key alone, so the entries of one key in all sections share a
+// probe chain. A slot holds the line id + 1 in its low bits and a few bits of
+// the hash above, so a probe reads a line's key only when those agree.
+//
+// The table keeps no keys: the calls that need one take key_of, a function
+// from a line id to that line's key.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "base/Block.h"
+#include "base/Check.h"
+#include "text/Text.h"
+
+namespace litomer {
+
+inline uint64_t hash_upper(std::string_view s, uint64_t h = 1469598103934665603ULL) {
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(ansi_upper(c));
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+
+inline bool equal_upper(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && ansi_upper(a[i]) != ansi_upper(b[i])) return false;
+    return true;
+}
+
+class KeyIndex {
+  public:
+    static constexpr uint32_t kIdBits = 26;
+    static constexpr uint32_t kIdMask = (1u << kIdBits) - 1;
+    // The largest line id the table can hold.
+    static constexpr uint32_t kMaxId = kIdMask - 1;
+
+    static uint64_t hash(std::string_view key) {
+        uint64_t h = hash_upper(key);
+        return h ^ (h >> 29);
+    }
+
+    KeyIndex() { reset(0); }
+
+    // Empties the table, sized for that many keys.
+    void reset(size_t keys) {
+        slots_.clear();
+        slots_.shrink_to_fit();
+        const size_t n = slots_for(keys);
+        slots_.reserve(n);
+        prefer_huge_pages(slots_.data(), slots_.capacity() * sizeof(uint32_t));
+        slots_.assign(n, 0);
+        count_ = 0;
+    }
+    size_t size() const { return count_; }
+
+    // Room for that many keys in all without growing step by step.
+    template <class KeyOf>
+    void reserve(size_t keys, const KeyOf& key_of) {
+        const size_t want = slots_for(keys);
+        if (want > slots_.size()) resize(want, key_of);
+    }
+
+    // Calls visit(id) for each line whose key equals key (case-blind) until
+    // it returns true.
+    template <class KeyOf, class Visit>
+    void probe(std::string_view key, const KeyOf& key_of, Visit&& visit) const {
+        const uint64_t h = hash(key);
+        const uint32_t fp = fingerprint(h);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            const uint32_t v = slots_[i];
+            if (v == 0) return;
+            if ((v & ~kIdMask) != fp) continue;
+            const uint32_t id = (v & kIdMask) - 1;
+            if (equal_upper(key_of(id), key) && visit(id)) return;
+        }
+    }
+
+    // Asks for the home slot of a key of that hash to be fetched ahead.
+    void prefetch(uint64_t h) const { __builtin_prefetch(&slots_[h & (slots_.size() - 1)]); }
+
+    // Adds line id, whose key has hash h (see hash()).
+    template <class KeyOf>
+    void insert(uint32_t id, uint64_t h, const KeyOf& key_of) {
+        LITOMER_CHECK(id <= kMaxId, "line id beyond the key index");
+        if ((count_ + 1) * 4 > slots_.size() * 3) resize(slots_.size() * 2, key_of);
+        place(fingerprint(h) | (id + 1), h);
+        ++count_;
+    }
+
+  private:
+    static uint32_t fingerprint(uint64_t h) { return static_cast<uint32_t>(h >> 58) << kIdBits; }
+    static size_t slots_for(size_t keys) {
+        size_t n = 1024;
+        while (n * 3 < keys * 4) n *= 2;
+        return n;
+    }
+    void place(uint32_t slot, uint64_t h) {
+        const size_t mask = slots_.size() - 1;
+        size_t i = h & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+    template <class KeyOf>
+    void resize(size_t size, const KeyOf& key_of) {
+        std::vector<uint32_t> old;
+        old.swap(slots_);
+        slots_.reserve(size);
+        prefer_huge_pages(slots_.data(), size * sizeof(uint32_t));
+        slots_.assign(size, 0);
+        for (uint32_t v : old)
+            if (v != 0) place(v, hash(key_of((v & kIdMask) - 1)));
+    }
+
+    std::vector<uint32_t> slots_;  // 0 = empty
+    size_t count_ = 0;
+};
+
+}  // namespace litomer

@@ -1,0 +1,42 @@
+#include "base/Block.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace litomer;
+
+// Growing moves the block but must keep what it holds.
+TEST(BlockTest, GrowingKeepsTheBytesAndMovingEmptiesTheSource) {
+    Block b(100);
+    EXPECT_GE(b.size(), 100u);
+    std::memcpy(b.data(), "word base", 9);
+    b.grow(size_t{8} << 20);
+    EXPECT_GE(b.size(), size_t{8} << 20);
+    EXPECT_EQ(std::string(b.data(), 9), "word base");
+    Block moved(std::move(b));
+    EXPECT_EQ(b.data(), nullptr);
+    EXPECT_EQ(b.size(), 0u);
+    EXPECT_EQ(std::string(moved.data(), 9), "word base");
+    Block none(0);
+    EXPECT_EQ(none.data(), nullptr);
+}
+
+// Appending nothing to an empty block copied to no memory (UBSan's report on
+// a base whose first line is empty).
+TEST(BlockTest, AppenderAppendsInOrderAndAppendingNothingNeedsNoMemory) {
+    Block block;
+    Appender a(block);
+    a.append("", 0);
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(block.data(), nullptr);
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        std::string piece = std::to_string(i) + "\r\n";
+        a.append(piece.data(), piece.size());
+        expected += piece;
+    }
+    EXPECT_EQ(std::string(a.data(), a.size()), expected);
+    a.clear();
+    EXPECT_TRUE(a.empty());
+}

@@ -1,0 +1,69 @@
+#include "base/KeyIndex.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "text/Text.h"
+
+using namespace litomer;
+using namespace litomer::literals;
+
+namespace {
+
+// Keys by line id, as the base keeps them.
+struct Keys {
+    std::vector<std::string> of;
+    auto key_of() const {
+        return [this](uint32_t id) { return std::string_view(of[id]); };
+    }
+    std::vector<uint32_t> find(const KeyIndex& index, std::string_view key) const {
+        std::vector<uint32_t> ids;
+        index.probe(key, key_of(), [&](uint32_t id) {
+            ids.push_back(id);
+            return false;
+        });
+        return ids;
+    }
+};
+
+}  // namespace
+
+// Every key is found after the table grew many times, case-blind, with all
+// lines of the same key on one chain and no line of another key.
+TEST(KeyIndexTest, FindsEveryLineOfAKeyCaseBlindThroughGrowth) {
+    Keys keys;
+    KeyIndex index;
+    for (int i = 0; i < 50000; ++i) {
+        keys.of.push_back("ключ"_w + std::to_string(i));
+        index.insert(static_cast<uint32_t>(i), KeyIndex::hash(keys.of.back()), keys.key_of());
+    }
+    keys.of.push_back("КЛЮЧ7"_w);  // the same key as line 7, in upper case
+    index.insert(50000, KeyIndex::hash(keys.of.back()), keys.key_of());
+    EXPECT_EQ(index.size(), 50001u);
+    EXPECT_EQ(keys.find(index, "КлЮч7"_w), (std::vector<uint32_t>{7, 50000}));
+    for (int i = 1; i < 50000; i += 991)
+        EXPECT_EQ(keys.find(index, "КЛЮЧ"_w + std::to_string(i)),
+                  std::vector<uint32_t>{static_cast<uint32_t>(i)});
+    EXPECT_TRUE(keys.find(index, "ключ50000"_w).empty());
+    EXPECT_TRUE(keys.find(index, "").empty());
+}
+
+// A visit that says "found" ends the probe; reset empties the table.
+TEST(KeyIndexTest, AVisitEndsTheProbeAndResetEmpties) {
+    Keys keys;
+    keys.of = {"A", "a", "B"};
+    KeyIndex index;
+    index.reserve(3, keys.key_of());
+    for (uint32_t id = 0; id < 3; ++id)
+        index.insert(id, KeyIndex::hash(keys.of[id]), keys.key_of());
+    int visits = 0;
+    index.probe("A", keys.key_of(), [&](uint32_t) { return ++visits == 1; });
+    EXPECT_EQ(visits, 1);
+    index.reset(0);
+    EXPECT_EQ(index.size(), 0u);
+    EXPECT_TRUE(keys.find(index, "A").empty());
+    EXPECT_THROW(index.insert(KeyIndex::kMaxId + 1, KeyIndex::hash("C"), keys.key_of()),
+                 std::logic_error);
+}
