@@ -4,7 +4,8 @@ would: xdotool clicks and keys, xclip for the clipboard. Checks the first
 start and its box, the import of add.ini, one search of each kind, a stop in
 the middle of a long import and closing the window; then reads the base file.
 
-Usage: litomer_e2e.py LITOMER [--screenshot OUT.png] [--scale F] [--look-only]
+Usage: litomer_e2e.py LITOMER [--screenshot OUT.png] [--scale F] [--screen WxH]
+                        [--look-only]
   --look-only: start, close the first box, take the screenshot, close.
 Every wait polls with a deadline; nothing relies on a sleep alone.
 """
@@ -56,10 +57,10 @@ def poll(what, test, timeout=TIMEOUT, every=0.05):
 class X:
     """An Xvfb server of its own on a free display, and the tools on it."""
 
-    def __init__(self, scale):
+    def __init__(self, scale, screen):
         read_fd, write_fd = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen + "x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
@@ -460,6 +461,7 @@ def main():
     ap.add_argument("--screenshot")
     ap.add_argument("--scale")
     ap.add_argument("--look-only", action="store_true")
+    ap.add_argument("--screen", default="1280x1024", help="size of the X screen")
     args = ap.parse_args()
     for tool in ("Xvfb", "xdotool", "xclip", "import"):
         if not shutil.which(tool):
@@ -474,7 +476,7 @@ def main():
         os.mkdir(work)
         exe = os.path.join(bindir, "litomer")
         shutil.copy2(args.litomer, exe)
-        x = X(args.scale)
+        x = X(args.scale, args.screen)
         x.env["HOME"] = tmp
         x.env["XDG_RUNTIME_DIR"] = tmp
         s = Session(x, exe, work)
