@@ -144,9 +144,7 @@ class X:
     def screenshot(self, win, path):
         self.run("import", "-window", win, path)
 
-    def send_close(self, win):
-        """Asks the window to close, as a window manager's close button does
-        (WM_DELETE_WINDOW); there is no window manager on this server."""
+    def _open_xlib(self):
         if self.xlib is None:
             self.xlib = ctypes.cdll.LoadLibrary("libX11.so.6")
             self.xlib.XOpenDisplay.restype = ctypes.c_void_p
@@ -155,8 +153,42 @@ class X:
             self.xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
             self.xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
                                              ctypes.c_long, ctypes.c_void_p]
+            self.xlib.XGetWindowProperty.argtypes = [
+                ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+            self.xlib.XFree.argtypes = [ctypes.c_void_p]
             self.xlib.XFlush.argtypes = [ctypes.c_void_p]
             self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        dpy = self.xlib.XOpenDisplay(self.display.encode())
+        if not dpy:
+            raise Failure("cannot open " + self.display)
+        return dpy
+
+    def icon_size(self, win):
+        """Width and height of the first image in the window's _NET_WM_ICON,
+        or None when it has none."""
+        dpy = self._open_xlib()
+        try:
+            atom = self.xlib.XInternAtom(dpy, b"_NET_WM_ICON", 0)
+            kind, fmt = ctypes.c_ulong(), ctypes.c_int()
+            count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+            status = self.xlib.XGetWindowProperty(
+                dpy, int(win), atom, 0, 2, 0, 0, ctypes.byref(kind), ctypes.byref(fmt),
+                ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
+            if status != 0 or fmt.value != 32 or count.value < 2:
+                return None
+            longs = ctypes.cast(data, ctypes.POINTER(ctypes.c_long))
+            size = (longs[0], longs[1])
+            self.xlib.XFree(data)
+            return size
+        finally:
+            self.xlib.XCloseDisplay(dpy)
+
+    def send_close(self, win):
+        """Asks the window to close, as a window manager's close button does
+        (WM_DELETE_WINDOW); there is no window manager on this server."""
 
         class ClientMessage(ctypes.Structure):
             _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
@@ -167,9 +199,7 @@ class X:
         class Event(ctypes.Union):
             _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
 
-        dpy = self.xlib.XOpenDisplay(self.display.encode())
-        if not dpy:
-            raise Failure("cannot open " + self.display)
+        dpy = self._open_xlib()
         ev = Event()
         ev.xclient.type = 33  # ClientMessage
         ev.xclient.window = int(win)
@@ -295,6 +325,10 @@ class Session:
         name = self.x.window_name(self.win)
         if name != MAIN_TITLE:
             raise Failure("window title is %r" % name)
+        # The window carries the program's icon, the one of its menu entry.
+        size = self.x.icon_size(self.win)
+        if size != (256, 256):
+            raise Failure("the window's icon is %r, not the program's 256 px icon" % (size,))
         return self.win
 
     def type_into(self, place, text):
@@ -347,7 +381,7 @@ def scenario(x, s, tmp, screenshot):
     s.close_box(s.box())  # "База готова) неломай ее ^_^"
     s.main_window()
     s.x.focus(s.win)
-    print("ok: first start, its box and the window title")
+    print("ok: first start, its box, the window's title and icon")
 
     # Results go to the clipboard from now on; ticking copies the memo now.
     owner = x.set_clipboard("-")
