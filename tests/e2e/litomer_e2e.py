@@ -14,7 +14,6 @@ import collections
 import ctypes
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
