@@ -2,7 +2,7 @@
 #include <chrono>
 
 #include "app/TForm1.h"
-#include "app/WriteBatch.h"
+#include "base/WriteBatch.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
 

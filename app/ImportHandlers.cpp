@@ -1,11 +1,9 @@
 // The import of the add file "add.ini" from the working directory.
-#include <sys/stat.h>
-
 #include <chrono>
 
 #include "app/TForm1.h"
-#include "app/WriteBatch.h"
 #include "base/AddFile.h"
+#include "base/WriteBatch.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
 
@@ -17,12 +15,6 @@ namespace {
 
 constexpr const char* kAddFile = "add.ini";
 
-// Any directory entry of that name counts, a folder too.
-bool add_file_exists() {
-    struct stat st {};
-    return ::lstat(kAddFile, &st) == 0;
-}
-
 }  // namespace
 
 void TForm1::Button6Click() {
@@ -31,7 +23,7 @@ void TForm1::Button6Click() {
         stop(kImport);
         return;
     }
-    if (!add_file_exists()) {
+    if (!AddFileText::exists(kAddFile)) {
         StatusBar1.Panels(2).setText("Ошибка(5)"_w);
         return;
     }

@@ -44,7 +44,10 @@ void TForm1::Button5Click() {
         Label22.setVisible(false);
         return;
     }
-    if (unknown.empty() || query.pattern.find(unknown[0]) == std::string::npos) {
+    if (holds_no_cp1251_char(query.pattern) || holds_no_cp1251_char(unknown) ||
+        (query.use_excluded && holds_no_cp1251_char(Edit8.Text()))) {
+        // A character Windows-1251 lacks was typed: no stored word fits.
+    } else if (unknown.empty() || query.pattern.find(unknown[0]) == std::string::npos) {
         // No unknown letter: the pattern is a whole word; list its anagrams.
         state.base.find_anagrams(query.pattern, state.results);
         Memo5.setLines(state.results);

@@ -33,8 +33,17 @@ void TForm1::Button28Click() {
     // The lists are taken once: changes made during the run do not reach it.
     const QueryPlan plan = plan_query(switches, state.criteria, state.base.longest_length());
     for (const std::string& text : plan.messages) ui::Application->ShowMessage(text);
+    // A letter group holding a character Windows-1251 lacks is in no stored word.
+    const auto unreadable = [](const std::vector<std::string>& lines) {
+        for (const std::string& line : lines)
+            if (holds_no_cp1251_char(line)) return true;
+        return false;
+    };
     if (plan.error != 0) {
         StatusBar1.Panels(2).setText(error_text(plan.error));
+    } else if ((switches.position && unreadable(state.criteria.positions())) ||
+               (switches.count && unreadable(state.criteria.counts()))) {
+        // Nothing is found.
     } else {
         if (switches.position || switches.count) state.search_letters = plan.required_letters;
         WindowRunContext ctx(*this);

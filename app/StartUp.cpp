@@ -37,7 +37,9 @@ void TForm1::FormCreate() {
         const size_t bar = name.find('_');
         const std::string prefix = bar == std::string::npos ? std::string() : name.substr(0, bar);
         int length = 0;
-        if (TryStrToInt(prefix, length) && length > state.base.longest_length()) {
+        // A length no word can have is no bucket, whatever a hand-edited file says.
+        if (TryStrToInt(prefix, length) && length <= WordBase::kMaxWordLength &&
+            length > state.base.longest_length()) {
             state.base.set_longest_length(length);
         }
     }

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/WordBase.h"
 #include "text/Text.h"
 
 namespace litomer {
@@ -28,6 +29,48 @@ inline uint64_t equal_bytes(uint64_t v, uint64_t of) {
     constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
     uint64_t x = v ^ of;
     return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The view without the bytes 0x00..0x20 at both ends.
+std::string_view trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
+    return s.substr(b, e - b);
+}
+
+// True when text[from, to) is valid UTF-8; a sequence that begins before `to`
+// is read whole, also past it, but never past `end`.
+bool valid_utf8(const unsigned char* text, size_t from, size_t to, size_t end) {
+    size_t i = from;
+    while (i < to) {
+        const unsigned char b = text[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        unsigned char lo = 0x80, hi = 0xBF;  // the bounds of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            if (b == 0xE0) lo = 0xA0;  // no overlong forms
+            if (b == 0xED) hi = 0x9F;  // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+        } else {
+            return false;
+        }
+        if (i + len > end) return false;
+        if (text[i + 1] < lo || text[i + 1] > hi) return false;
+        for (size_t k = 2; k < len; ++k)
+            if ((text[i + k] & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
 }
 
 }  // namespace
@@ -83,24 +126,67 @@ void AddFileText::allocate(size_t capacity) {
 void AddFileText::finish(const LineCounter& counter) {
     size_ = counter.end;
     lines_ = counter.count;
-    // A last line without a line break is a line too.
-    if (size_ > 0 && data_[size_ - 1] != '\r' && data_[size_ - 1] != '\n') ++lines_;
+    decide_encoding();
+    // A last line without a line break is a line too (the byte order mark
+    // alone is no line).
+    if (size_ > pos_ && data_[size_ - 1] != '\r' && data_[size_ - 1] != '\n') ++lines_;
+}
+
+// Windows-1251 Russian text is practically never valid UTF-8: every Cyrillic
+// letter is a byte from 0xC0 up, which UTF-8 only allows as the first byte of
+// a sequence followed by bytes 0x80..0xBF, so two letters side by side already
+// break it. The first word with two such letters therefore decides, and the
+// bytes from the first one above 0x7F on hold thousands of words in
+// kDecideWindow: looking further would change no answer for a real word list.
+// A text of ASCII alone reads the same in both and stays Windows-1251.
+void AddFileText::decide_encoding() {
+    constexpr size_t kDecideWindow = size_t{256} << 10;
+    const auto* text = reinterpret_cast<const unsigned char*>(data_);
+    if (size_ >= 3 && text[0] == 0xEF && text[1] == 0xBB && text[2] == 0xBF) {
+        encoding_ = Encoding::kUtf8;
+        pos_ = 3;  // the byte order mark is no part of the first word
+        return;
+    }
+    size_t first = 0;
+    while (first < size_ && text[first] < 0x80) ++first;
+    if (first == size_) return;
+    if (valid_utf8(text, first, std::min(size_, first + kDecideWindow), size_))
+        encoding_ = Encoding::kUtf8;
+}
+
+bool AddFileText::exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 AddFileText::AddFileText(const std::string& path) {
-    auto fail = [&](int err) {
-        throw Exception("Cannot open file \"" + path + "\". " + std::strerror(err));
+    auto fail_with = [&](const std::string& reason) {
+        throw Exception("Cannot open file \"" + path + "\". " + reason);
     };
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) fail(errno);
-    // Keep writers that honour locks out while the file is read.
-    ::flock(fd, LOCK_SH | LOCK_NB);
+    auto fail = [&](int err) { fail_with(std::strerror(err)); };
+    // Only a regular file is read: opening a FIFO would wait for a writer.
+    auto check_kind = [&](const struct stat& st) -> const char* {
+        if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+        if (!S_ISREG(st.st_mode)) return "Not a regular file";
+        return nullptr;
+    };
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (::stat(path.c_str(), &st) != 0) fail(errno);
+    if (const char* reason = check_kind(st)) fail_with(reason);
+    // Non-blocking, in case the entry was replaced by a FIFO since the check.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) fail(errno);
+    if (::fstat(fd, &st) != 0) {
+        int err = errno;
         ::close(fd);
         fail(err);
     }
+    if (const char* reason = check_kind(st)) {
+        ::close(fd);
+        fail_with(reason);
+    }
+    // Keep writers that honour locks out while the file is read.
+    ::flock(fd, LOCK_SH | LOCK_NB);
     try {
         allocate(static_cast<size_t>(st.st_size) + 1);
         // Read a piece at a time and count its lines while it is in the cache.
@@ -165,6 +251,17 @@ bool AddFileText::next(std::string_view& line) {
     line = std::string_view(data_ + pos_, e - pos_);
     if (e < size_) e += (data_[e] == '\r' && e + 1 < size_ && data_[e + 1] == '\n') ? 2 : 1;
     pos_ = e;
+    if (encoding_ == Encoding::kUtf8) {
+        // Blanks at the ends are single bytes in both code pages, and the base
+        // trims them anyway; a Windows-1251 character takes at most three
+        // UTF-8 bytes, so a longer line can be no word and is not converted.
+        line = trimmed(line);
+        if (line.size() <= 3 * static_cast<size_t>(WordBase::kMaxWordLength)) {
+            converted_.clear();
+            utf8_to_cp1251(line, converted_, kNoCp1251Char);
+            line = converted_;
+        }
+    }
     return true;
 }
 

@@ -1,5 +1,5 @@
-// The add file: a plain Windows-1251 word list, one word a line, read whole
-// when an import begins.
+// The add file: a plain word list, one word a line, in Windows-1251 or UTF-8,
+// read whole when an import begins.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +11,25 @@ namespace litomer {
 // The text of an add file and a cursor over its lines. Lines end at CR, LF or
 // CR LF; a line break at the very end starts no further line; an empty line
 // elsewhere is a line; a zero byte ends the text. Lines are not trimmed.
+//
+// The text is UTF-8 when it begins with the UTF-8 byte order mark, or when it
+// is valid UTF-8 from its first byte above 0x7F on (see decide_encoding);
+// otherwise it is Windows-1251. Lines of a UTF-8 text come out converted to
+// Windows-1251, the byte order mark dropped.
 class AddFileText {
   public:
+    enum class Encoding { kCp1251, kUtf8 };
+
+    // True when the folder holds an entry named path, whatever it is (a
+    // folder, a FIFO, a dangling link count too).
+    static bool exists(const std::string& path);
+
     // Reads the whole file at path; while it is read, other programs that
-    // honour locks cannot write it. Raises Exception
-    // "Cannot open file \"<path>\". <reason>" when the file cannot be opened
-    // or read (a folder of that name, no permission).
+    // honour locks cannot write it. Only a regular file (or a link to one)
+    // is read: anything else is refused before it is read, so a FIFO never
+    // blocks. Raises Exception "Cannot open file \"<path>\". <reason>" when
+    // the file cannot be opened or read (a folder of that name, no
+    // permission, "Not a regular file").
     explicit AddFileText(const std::string& path);
     // The same rules over text in memory.
     static AddFileText from_text(std::string_view text);
@@ -27,8 +40,13 @@ class AddFileText {
     AddFileText& operator=(AddFileText&&) = delete;
 
     size_t line_count() const { return lines_; }
-    // The next line; false after the last one. The view is valid until
-    // give_back_taken().
+    Encoding encoding() const { return encoding_; }
+    // The next line as Windows-1251 text; false after the last one. The view
+    // is valid until the next call or give_back_taken(). A line of a UTF-8
+    // text comes out trimmed; each character Windows-1251 lacks in it (and
+    // each malformed byte) comes out as kNoCp1251Char, and a line too long
+    // for a word (WordBase::kMaxWordLength) comes out unconverted: the base
+    // refuses either.
     bool next(std::string_view& line);
     // Returns the memory of the lines already taken to the system.
     void give_back_taken();
@@ -47,6 +65,7 @@ class AddFileText {
     AddFileText() = default;
     void allocate(size_t capacity);
     void finish(const LineCounter& counter);
+    void decide_encoding();
 
     char* data_ = nullptr;
     size_t mapped_ = 0;
@@ -54,6 +73,8 @@ class AddFileText {
     size_t pos_ = 0;
     size_t given_back_ = 0;
     size_t lines_ = 0;
+    Encoding encoding_ = Encoding::kCp1251;
+    std::string converted_;  // the last line of a UTF-8 text, converted
 };
 
 }  // namespace litomer

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "text/Text.h"
 
@@ -23,6 +24,18 @@ std::string folder_of(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+// The base beside the executable: its name with ".INI", without the "-cli"
+// of the terminal program, which shares the window's base.
+std::string beside_executable(const std::string& exe_path) {
+    std::string stem = ChangeFileExt(exe_path, "");
+    constexpr std::string_view kCli = "-cli";
+    const size_t name_start = stem.rfind('/') + 1;
+    if (stem.size() - name_start > kCli.size() && stem.ends_with(kCli)) {
+        stem.resize(stem.size() - kCli.size());
+    }
+    return stem + ".INI";
 }
 
 // The user's data folder by the XDG rules: a relative XDG_DATA_HOME is
@@ -59,9 +72,9 @@ BaseLocationProbe system_probe() {
 }
 
 std::string locate_base(const std::string& exe_path, const BaseLocationProbe& probe) {
-    assert(!exe_path.empty() && exe_path[0] == '/');
+    assert(!exe_path.empty());
     assert(probe.exists && probe.writable);
-    const std::string beside = ChangeFileExt(exe_path, ".INI");
+    const std::string beside = beside_executable(exe_path);
     if (probe.exists(beside) || probe.writable(folder_of(beside))) return beside;
     const std::string dir = data_home(probe) + "/litomer";
     make_folders(dir);

@@ -1,5 +1,7 @@
 #include "base/WordBase.h"
 
+#include <algorithm>
+
 #include "base/LetterKey.h"
 #include "text/Text.h"
 
@@ -33,6 +35,14 @@ bool parse_bucket_name(std::string_view name, int& length, int& index) {
         return true;
     };
     return number(name.substr(0, u), length) && number(name.substr(u + 1), index);
+}
+
+// The view without the bytes 0x00..0x20 at both ends (as Trim cuts them).
+std::string_view trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= 0x20) ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= 0x20) --e;
+    return s.substr(b, e - b);
 }
 
 // Calls f with each word of a stored value, in stored order, until f says
@@ -102,11 +112,15 @@ void WordBase::update_cache() {
             }
             continue;
         }
+        // A length no word can have is no bucket: nothing below is sized by it.
+        if (len > kMaxWordLength) continue;
         if (len > largest_prefix_) largest_prefix_ = len;
-        // Where each bucket "<L>_<i>" stands, for the searches.
+        // Where each bucket "<L>_<i>" stands, for the searches. A base holds
+        // fewer buckets of a length than sections, so a larger index is a
+        // hand-made name, no bucket.
         int blen = 0, bindex = 0;
         if (parse_bucket_name(ini_.peek_section_name(sections_seen_), blen, bindex) &&
-            ini_.peek_section_reachable(sections_seen_)) {
+            static_cast<size_t>(bindex) < n && ini_.peek_section_reachable(sections_seen_)) {
             if (static_cast<size_t>(blen) >= bucket_sections_.size())
                 bucket_sections_.resize(blen + 1);
             auto& at = bucket_sections_[blen];
@@ -166,13 +180,22 @@ int WordBase::locate_key(int length, int buckets, std::string_view key, std::str
 }
 
 bool WordBase::can_store(std::string_view word) {
-    return word.find_first_of("|=") == std::string_view::npos;
+    word = trimmed(word);
+    // No byte of a longer word is read: a refused line may be megabytes long.
+    if (word.empty() || word.size() > static_cast<size_t>(kMaxWordLength)) return false;
+    // The key's first character is the word's smallest, upper-cased.
+    signed char smallest = 127;
+    for (char c : word) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || c == '|' || c == '=' || c == kNoCp1251Char) return false;
+        smallest = std::min(smallest, static_cast<signed char>(ansi_upper(c)));
+    }
+    return smallest != '[' && smallest != ';';
 }
 
 bool WordBase::add_word(std::string_view word) {
+    if (!can_store(word)) return false;
     std::string w = AnsiUpperCase(Trim(word));
-    // Blank input is no word, and "|" or "=" cannot be stored in an entry.
-    if (w.empty() || !can_store(w)) return false;
     std::string k = sort_letters(w);
     int length = static_cast<int>(k.size());
     if (length > longest_) longest_ = length;

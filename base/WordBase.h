@@ -7,6 +7,11 @@
 // prefix (text before the first '_') of every section name strictly and
 // raises EConvertError "'<prefix>' is not a valid integer value" for the first
 // name whose prefix is no number.
+//
+// A section is a bucket the searches read only when its length is at most
+// kMaxWordLength and its index is below the number of sections in the file:
+// a base holds no other. Any other section (a hand-edited "[999999999_0]") is
+// kept in the file as it is and read by no search.
 #pragma once
 
 #include <string>
@@ -21,6 +26,8 @@ namespace litomer {
 class WordBase {
   public:
     static constexpr size_t kBucketCapacity = 100;
+    // The longest word the base stores, in characters (after trimming).
+    static constexpr int kMaxWordLength = 255;
 
     explicit WordBase(IniFile& ini) : ini_(ini) {}
 
@@ -32,14 +39,20 @@ class WordBase {
 
     // Stores word under its letter key unless the base holds it already.
     // Returns true when written, false when already stored (file unchanged).
-    // A word that is empty after trimming, or that holds '|' or '=', is not
-    // stored: false, nothing written. Raises the longest word length first
-    // (also when the word is present). Raises EConvertError for a bad section
-    // name, EIniFileException when the file cannot be written; nothing is
-    // written then.
+    // A word can_store refuses is not stored: false, nothing written, the
+    // word is never copied whole (a refused word may be megabytes long).
+    // Raises the longest word length first (also when the word is present).
+    // Raises EConvertError for a bad section name, EIniFileException when the
+    // file cannot be written; nothing is written then.
     bool add_word(std::string_view word);
-    // False for a word the entry format cannot hold: "|" separates the words
-    // of an entry and "=" ends its key.
+    // The one rule of which words the base can store and read back as they
+    // were stored. word is taken as add_word takes it (blanks at its ends
+    // are trimmed first). False for a word that is empty, longer than
+    // kMaxWordLength, holds "|" (it separates the words of an entry), "="
+    // (it ends a key), a control character (bytes below 0x20 and 0x7F: a line
+    // break would split the entry), kNoCp1251Char (a character Windows-1251
+    // lacks was typed), or whose letter key begins with "[" or ";" (the entry
+    // would read back as a section header or a comment).
     static bool can_store(std::string_view word);
 
     // Appends the words stored under word's letter key, lower-cased, in stored
@@ -68,7 +81,8 @@ class WordBase {
     void bucket_keys(int length, int index, KeyList& out);
 
     // The largest numeric length prefix among the section names, skipping
-    // names whose prefix is no number (start-up's measure). 0 for no sections.
+    // names whose prefix is no number or above kMaxWordLength (start-up's
+    // measure). 0 for no sections.
     int largest_length_prefix();
 
   private:

@@ -34,6 +34,7 @@
 
 #include "app/AppState.h"
 #include "app/TForm1.h"
+#include "bench/CliPeer.h"
 #include "bench/GrepPeer.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
@@ -108,6 +109,8 @@ struct SearchCase {
     // the bench's own copies would count in the program's peak memory.
     std::string words_file;
     size_t word_count = 0;
+    std::string cli_line;  // the same search as a litomer-cli --batch line (UTF-8)
+    double peer_ms = NAN;  // grep's median
 };
 
 void save_lines(const std::string& path, const std::vector<std::string>& lines) {
@@ -142,7 +145,9 @@ class Bench {
     void add_one_word();
     void memory();
     void peers();
+    void cli_rows();
     void check_base();
+    void import_utf8_list();
     void print_table() const;
 
     std::string base_path() const { return (dir_ / "litomer.INI").string(); }
@@ -173,6 +178,9 @@ class Bench {
     // The words the first start adds, lower-case.
     const std::vector<std::string> seeds_ = {"тровил"_w, "пример"_w, "кузмент"_w, "программист"_w};
     size_t import_row_ = 0, pause_row_ = 0;
+    // The base file right after the import.
+    fs::path imported_copy() const { return dir_ / "imported.INI"; }
+    double startup_ms_ = NAN;
 };
 
 void Bench::click(TButton& button) {
@@ -244,6 +252,8 @@ void Bench::import_list() {
     import.note = "base file " + std::to_string(fs::file_size(base_path()) / 1024) + " KiB";
     import_row_ = rows_.size();
     rows_.push_back(import);
+    // Kept on disk, not in memory: the peak memory is measured later.
+    fs::copy_file(base_path(), imported_copy());
 
     Row pause{"import: longest pause of the window"};
     pause.ours = longest_pause;
@@ -253,6 +263,56 @@ void Bench::import_list() {
                  std::to_string(static_cast<long>(longest_at)) + " ms after the click";
     pause_row_ = rows_.size();
     rows_.push_back(pause);
+}
+
+// The same list converted to UTF-8, imported by a first start in a folder of
+// its own: it must leave the very base file the Windows-1251 list left.
+void Bench::import_utf8_list() {
+    std::string utf8;
+    {
+        std::ifstream in(list_, std::ios::binary);
+        const std::string cp1251(std::istreambuf_iterator<char>(in), {});
+        utf8 = cp1251_to_utf8(cp1251);
+    }
+    char templ[] = "/tmp/litomer_bench_utf8.XXXXXX";
+    if (!::mkdtemp(templ)) throw std::runtime_error("cannot make a temporary folder");
+    const fs::path dir = templ;
+    std::ofstream(dir / "add.ini", std::ios::binary) << utf8;
+    utf8.clear();
+    utf8.shrink_to_fit();
+    const fs::path home = fs::current_path();
+    fs::current_path(dir);
+    const std::string base = (dir / "litomer.INI").string();
+    {
+        AppState state(base);
+        TForm1 form(state);
+        form.Show();
+        QCoreApplication::processEvents();
+        const size_t messages = boxes_.messages.size();
+        const auto t0 = Clock::now();
+        click(form.Button6);
+        const auto t1 = Clock::now();
+        if (boxes_.messages.size() != messages + 1)
+            fail("the UTF-8 import did not end with its message");
+
+        Row row{"import of the list converted to UTF-8"};
+        row.ours = ms_between(t0, t1);
+        row.target = "<= 10 s";
+        row.met = row.ours <= 10000;
+        std::ifstream in(base, std::ios::binary), before(imported_copy(), std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        const std::string expected(std::istreambuf_iterator<char>(before), {});
+        if (bytes == expected) {
+            row.note = "the same base file as the Windows-1251 list";
+        } else {
+            row.note = "a base file unlike the Windows-1251 list's: WRONG";
+            row.met = false;
+            fail("the UTF-8 import left another base file");
+        }
+        rows_.insert(rows_.begin() + static_cast<long>(pause_row_) + 1, row);
+    }
+    fs::current_path(home);
+    fs::remove_all(dir);
 }
 
 // Closes the window and starts the program again on the imported base.
@@ -273,6 +333,7 @@ void Bench::restart() {
     row.target = "<= 1 s";
     row.met = row.ours <= 1000;
     row.note = cp1251_to_utf8(form_->StatusBar1.Panels(0).Text());
+    startup_ms_ = row.ours;
     rows_.push_back(row);
 }
 
@@ -288,6 +349,7 @@ void Bench::searches() {
         c.peer_argv = {"grep", "-P", anagram_regex(letters), list_};
         c.target = "<= 5 ms";
         c.limit_ms = 5;
+        c.cli_line = "anagram " + utf8;
         cases_.push_back(c);
     };
     auto known = [&](const std::string& utf8) {
@@ -297,6 +359,7 @@ void Bench::searches() {
         c.fill = [letters](TForm1& f) { f.Edit5.setText(letters); };
         c.button = [](TForm1& f) -> TButton& { return f.Button4; };
         c.peer_argv = {"grep", "-P", known_letters_regex(letters), list_};
+        c.cli_line = "letters " + utf8;
         cases_.push_back(c);
     };
     auto pattern = [&](const std::string& utf8, const std::string& excluded_utf8) {
@@ -313,6 +376,7 @@ void Bench::searches() {
         };
         c.button = [](TForm1& f) -> TButton& { return f.Button5; };
         c.peer_argv = {"grep", "-x", pattern_regex(p, '+', excluded), list_};
+        c.cli_line = "mask " + utf8 + (excluded.empty() ? "" : " --exclude " + excluded_utf8);
         cases_.push_back(c);
     };
 
@@ -337,6 +401,7 @@ void Bench::searches() {
         c.peer_argv = {"grep", "-P",
                        query_regex(6, 12, {{1, 1, "пр"_w}, {0, 0, "ть"_w}}, {{1, 3, "о"_w}}),
                        list_};
+        c.cli_line = "query --length 6-12 --pos пр@1 --pos ть@0 --count о@1-3";
         TForm1& f = *form_;
         f.CheckBox1.setChecked(true);
         f.CSpinEdit6.setValue(6);
@@ -455,6 +520,7 @@ void Bench::peers() {
         Row row{c.work};
         row.ours = c.ours_ms;
         row.peer = median(times);
+        c.peer_ms = row.peer;
         row.target = c.target;
         row.met = std::isnan(c.limit_ms) ? row.ours < row.peer : row.ours <= c.limit_ms;
         row.note = std::to_string(c.word_count) + " / " + std::to_string(raw);
@@ -491,6 +557,156 @@ void Bench::peers() {
     rows_.push_back(floor);
 }
 
+// litomer-cli on the same base: each search of the window in --batch mode
+// against its grep peer, with the window's words in the window's order; the
+// new searches against grep and Debian's `an`; whole calls against the
+// window's start-up plus the same search.
+void Bench::cli_rows() {
+    const int reps = quick_ ? 1 : 3;
+    const std::string cli = LITOMER_CLI_PATH;
+    CliBatch batch(cli, base_path());
+    std::vector<std::string> words;
+    batch.ask("anagram а", words);  // the base is read: what follows is the searches alone
+    auto timed = [&](const std::string& line) {
+        std::vector<double> times;
+        for (int r = 0; r < reps; ++r) times.push_back(batch.ask(line, words));
+        return median(times);
+    };
+    auto peer = [&](const std::vector<std::string>& argv, PeerRun& last) {
+        std::vector<double> times;
+        for (int r = 0; r < reps; ++r) {
+            last = run_peer(argv);
+            times.push_back(last.ms);
+        }
+        return median(times);
+    };
+    auto count_of = [](const std::string& text) {
+        return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    };
+    // The CLI's words as Litomer's strings, sorted, for a comparison with grep's.
+    auto sorted_words = [&] {
+        std::vector<std::string> w;
+        for (const std::string& u : words) w.push_back(utf8_to_cp1251(u));
+        std::sort(w.begin(), w.end());
+        return w;
+    };
+
+    for (SearchCase& c : cases_) {
+        Row row{"CLI --batch: " + c.work};
+        row.ours = timed(c.cli_line);
+        row.peer = c.peer_ms;
+        row.target = "ratio < 1";
+        row.met = row.ours < row.peer;
+        std::vector<std::string> cp;
+        for (const std::string& u : words) cp.push_back(utf8_to_cp1251(u));
+        row.note = std::to_string(words.size()) + " words";
+        if (cp == load_lines(c.words_file)) {
+            row.note += ", the window's words in its order";
+        } else {
+            row.note += ", DIFFERENT from the window";
+            fail(c.work + ": litomer-cli's words differ from the window's");
+        }
+        rows_.push_back(row);
+    }
+
+    // The new searches against grep where grep can say the same.
+    struct NewCase {
+        std::string line;  // UTF-8
+        std::vector<std::string> grep;
+    };
+    const std::string from_letters = "апельсин"_w;
+    const NewCase grep_cases[] = {
+        {"from апельсин", {"grep", "-P", from_letters_regex(from_letters), list_}},
+        {"mask *ость",
+         {"grep", "-x",
+          ".*" + either_case("о"_w[0]) + either_case("с"_w[0]) + either_case("т"_w[0]) +
+              either_case("ь"_w[0]),
+          list_}},
+    };
+    for (const NewCase& n : grep_cases) {
+        Row row{"CLI --batch: " + n.line};
+        row.ours = timed(n.line);
+        PeerRun last;
+        row.peer = peer(n.grep, last);
+        row.target = "ratio < 1";
+        row.met = row.ours < row.peer;
+        const std::vector<std::string> grep_words = folded_lines(last.output);
+        row.note = std::to_string(words.size()) + " / " + std::to_string(count_of(last.output));
+        if (sorted_words() == grep_words) {
+            row.note += ", same words";
+        } else {
+            row.note += ", DIFFERENT words";
+            fail(n.line + ": litomer-cli's words differ from grep's");
+        }
+        rows_.push_back(row);
+    }
+
+    // Blank tiles: no grep or an peer takes them; absolute targets.
+    const std::pair<std::string, double> blank_cases[] = {{"from апельсины??", 100},
+                                                          {"anagram кот?", 5}};
+    for (const auto& [line, limit] : blank_cases) {
+        Row row{"CLI --batch: " + line};
+        row.ours = timed(line);
+        char target[32];
+        std::snprintf(target, sizeof target, "<= %.0f ms", limit);
+        row.target = target;
+        row.met = row.ours <= limit;
+        row.note = std::to_string(words.size()) + " words";
+        rows_.push_back(row);
+    }
+
+    // Debian's anagram generator over the same list (it reads UTF-8, folds ё
+    // to е and й to и, so its counts may be higher).
+    const std::string an = an_program();
+    if (an.empty()) {
+        Row row{"an (Debian) peer"};
+        row.note = "an is not installed: no rows";
+        rows_.push_back(row);
+    } else {
+        const std::string utf8_list = (dir_ / "words-utf8.txt").string();
+        write_utf8_list(list_, utf8_list);
+        const std::vector<std::pair<std::string, std::vector<std::string>>> an_cases = {
+            {"anagram риепрм", {an, "-l", "1", "-d", utf8_list, "риепрм"}},
+            {"from апельсин", {an, "-w", "-d", utf8_list, "апельсин"}},
+            {"from апельсин --min 4", {an, "-w", "-m", "4", "-d", utf8_list, "апельсин"}},
+        };
+        for (const auto& [line, argv] : an_cases) {
+            Row row{"CLI --batch vs an: " + line};
+            row.ours = timed(line);
+            PeerRun last;
+            row.peer = peer(argv, last);
+            row.target = "ratio < 1";
+            row.met = row.ours < row.peer;
+            row.note = std::to_string(words.size()) + " / " +
+                       std::to_string(count_of(last.output)) + " (an folds ё and й)";
+            rows_.push_back(row);
+        }
+    }
+
+    // A whole call: process start to its last word, against the window's
+    // start-up on the same base plus the same search.
+    for (SearchCase& c : cases_) {
+        if (c.cli_line != "anagram риепрм" && c.cli_line != "letters ая" &&
+            c.cli_line != "mask п++ме+++")
+            continue;
+        std::vector<std::string> argv{cli};
+        for (const std::string& a : {c.cli_line.substr(0, c.cli_line.find(' ')),
+                                     c.cli_line.substr(c.cli_line.find(' ') + 1)})
+            argv.push_back(a);
+        argv.insert(argv.end(), {"--base", base_path()});
+        Row row{"CLI whole call: " + c.cli_line};
+        PeerRun last;
+        row.ours = peer(argv, last);
+        row.peer = startup_ms_ + c.ours_ms;
+        row.target = "<= 1.2 x window start-up + search";
+        row.met = row.ours <= 1.2 * row.peer;
+        row.note = std::to_string(count_of(last.output)) + " words; peer = window start-up " +
+                   std::to_string(static_cast<long>(startup_ms_)) + " ms + its search";
+        if (last.exit_code > 1) fail("litomer-cli " + c.cli_line + " failed");
+        rows_.push_back(row);
+    }
+}
+
 // Every word of the list, upper-cased, is in the base, and nothing else but
 // the seeds and the word added from the window.
 void Bench::check_base() {
@@ -501,7 +717,7 @@ void Bench::check_base() {
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             const std::string w = AnsiUpperCase(Trim(line));
-            if (!w.empty() && w.find_first_of("|=") == std::string::npos) expected.insert(w);
+            if (WordBase::can_store(line)) expected.insert(w);
         }
     }
     for (const char* seed : {"ТРОВИЛ", "ПРИМЕР", "КУЗМЕНТ", "ПРОГРАММИСТ", "БЕНЧМАРКСЛОВЕЧКО"}) {
@@ -590,7 +806,9 @@ int Bench::run() {
         form_.reset();
         state_.reset();
         peers();
+        cli_rows();
         check_base();
+        import_utf8_list();
     } catch (const Exception& e) {
         fail("error: " + cp1251_to_utf8(e.message()));
     } catch (const std::exception& e) {

@@ -11,6 +11,7 @@ packages=(
   librsvg2-bin
   desktop-file-utils appstream dpkg-dev
   python3 xvfb xdotool xclip x11-utils imagemagick
+  clang libclang-rt-14-dev
 )
 
 missing=()

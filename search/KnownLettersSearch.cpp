@@ -1,6 +1,8 @@
 #include "search/KnownLettersSearch.h"
 
 #include "base/KeyList.h"
+#include "search/FoldedMultiset.h"
+#include "search/KeyScan.h"
 #include "search/Letters.h"
 #include "search/ProgressText.h"
 
@@ -52,6 +54,24 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
                 base.find_anagrams_at(keys, i, results);
         }
         keys.clear();
+    }
+    return ctx.running();
+}
+
+bool search_known_letters_yo(WordBase& base, std::string_view letters, int n, int longest,
+                             RunContext& ctx, std::vector<std::string>& results) {
+    const FoldedMultiset wanted(letters, true);
+    const long long b = static_cast<long long>(longest) - n;
+    for (int length = n; length <= longest && ctx.running(); ++length) {
+        base.refresh();
+        const bool ran = scan_keys_of_length(
+            base, length, true, ctx,
+            [&wanted](const KeyList& keys, size_t i) {
+                return wanted.may_be_in(keys.letters(i)) && wanted.contained_in(keys[i]);
+            },
+            results);
+        if (!ran) break;
+        ctx.progress(fraction_progress(static_cast<long long>(length) - n, b, 100));
     }
     return ctx.running();
 }

@@ -31,3 +31,15 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
                           RunContext& ctx, std::vector<std::string>& results);
 
 }  // namespace litomer
+
+namespace litomer {
+
+// The known-letters search with ё and е as one letter, in the letters and in
+// the keys: the words of the same lengths in the same order as
+// search_known_letters (lengths n .. longest, keys last to first), one
+// ctx.pump() per bucket section and per key, "(a/b)100%" after each length.
+// letters in any case. Returns true when it ran to its end.
+bool search_known_letters_yo(WordBase& base, std::string_view letters, int n, int longest,
+                             RunContext& ctx, std::vector<std::string>& results);
+
+}  // namespace litomer

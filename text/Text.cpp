@@ -155,18 +155,19 @@ std::string cp1251_to_utf8(std::string_view s) {
     return out;
 }
 
-std::string utf8_to_cp1251(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
+size_t utf8_to_cp1251(std::string_view s, std::string& out, char missing) {
+    size_t failed = 0;
     size_t i = 0;
     while (i < s.size()) {
         unsigned char b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
         char32_t u;
         size_t len;
-        if (b < 0x80) {
-            u = b;
-            len = 1;
-        } else if ((b & 0xE0) == 0xC0) {
+        if ((b & 0xE0) == 0xC0) {
             u = b & 0x1F;
             len = 2;
         } else if ((b & 0xF0) == 0xE0) {
@@ -176,7 +177,8 @@ std::string utf8_to_cp1251(std::string_view s) {
             u = b & 0x07;
             len = 4;
         } else {
-            out += '?';
+            out += missing;
+            ++failed;
             ++i;
             continue;
         }
@@ -189,13 +191,28 @@ std::string utf8_to_cp1251(std::string_view s) {
                 u = (u << 6) | (c & 0x3F);
         }
         if (!ok) {
-            out += '?';
+            out += missing;
+            ++failed;
             ++i;
             continue;
         }
-        out += static_cast<char>(from_unicode(u));
+        const unsigned char c = from_unicode(u);
+        // from_unicode gives '?' for a character the code page lacks.
+        if (c == '?') {
+            out += missing;
+            ++failed;
+        } else {
+            out += static_cast<char>(c);
+        }
         i += len;
     }
+    return failed;
+}
+
+std::string utf8_to_cp1251(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    utf8_to_cp1251(s, out, '?');
     return out;
 }
 

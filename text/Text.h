@@ -90,6 +90,20 @@ std::string ChangeFileExt(std::string_view path, std::string_view ext);
 std::string cp1251_to_utf8(std::string_view s);
 std::string utf8_to_cp1251(std::string_view s);
 
+// Stands in Windows-1251 text for a character the code page lacks: the byte
+// 0x98, the one to which Windows-1251 assigns no character. It is no blank,
+// so trimming keeps it; the base stores no word that holds it, so a word
+// holding it is refused and a search for it finds nothing.
+inline constexpr char kNoCp1251Char = '\x98';
+// True when text holds kNoCp1251Char: something typed could not be read.
+inline bool holds_no_cp1251_char(std::string_view text) {
+    return text.find(kNoCp1251Char) != std::string_view::npos;
+}
+// As utf8_to_cp1251, appending to out; each character the code page lacks and
+// each malformed byte becomes `missing`. Returns how many did (0: converted
+// whole).
+size_t utf8_to_cp1251(std::string_view s, std::string& out, char missing);
+
 namespace literals {
 // "пример"_w: a UTF-8 source literal as Windows-1251 text.
 inline std::string operator""_w(const char* s, std::size_t n) {

@@ -101,6 +101,23 @@ TEST_F(StartUpTest, StartOnAHandChangedBase) {
              write_file(t.base_path(), read_file(t.base_path()) + "\r\n; note\r\n");
          },
          false, "База: 6"_w, 11},
+        // Catches a hand-made section number taken as a word length: tables of
+        // gigabytes, a signed overflow, searches over two billion lengths.
+        {"a section [2147483647_0]",
+         [](Form1Fixture& t) {
+             write_file(t.base_path(), read_file(t.base_path()) + "[2147483647_0]\r\nА=Б\r\n"_w);
+         },
+         false, "База: 5"_w, 11},
+        {"a section [999999999_0]",
+         [](Form1Fixture& t) {
+             write_file(t.base_path(), read_file(t.base_path()) + "[999999999_0]\r\nА=Б\r\n"_w);
+         },
+         false, "База: 5"_w, 11},
+        {"a section [99999999_0]",
+         [](Form1Fixture& t) {
+             write_file(t.base_path(), read_file(t.base_path()) + "[99999999_0]\r\nА=Б\r\n"_w);
+         },
+         false, "База: 5"_w, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

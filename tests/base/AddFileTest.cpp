@@ -1,6 +1,10 @@
 #include "tests/support/Cp1251Printer.h"
 // (the printer comes before the rest of GoogleTest)
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "base/AddFile.h"
 #include "tests/base/TempDir.h"
@@ -73,4 +77,89 @@ TEST(AddFileTest, ReadsTheWholeFileAndReportsWhatCannotBeRead) {
     std::filesystem::create_directory(dir.file("folder.ini"));
     EXPECT_THROW(AddFileText{dir.file("folder.ini")}, Exception);
     EXPECT_THROW(AddFileText{dir.file("none.ini")}, Exception);
+}
+
+// Catches a UTF-8 word list read byte by byte as Windows-1251 (garbage words
+// that look added) and a Windows-1251 list taken for UTF-8.
+TEST(AddFileTest, EncodingIsDecidedAndUtf8LinesAreConverted) {
+    using V = std::vector<std::string>;
+    using E = AddFileText::Encoding;
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string sub(1, kNoCp1251Char);
+    const std::string ascii_run(300 << 10, 'x');  // longer than the window decided on
+    struct Case {
+        const char* what;
+        std::string bytes;
+        E encoding;
+        V lines;
+    } cases[] = {
+        {"Windows-1251", "пример\r\nлето\r\n"_w, E::kCp1251, {"пример"_w, "лето"_w}},
+        {"Windows-1251 with Ё", "ёж\nЁЛКА"_w, E::kCp1251, {"ёж"_w, "ЁЛКА"_w}},
+        {"ASCII alone", "abc\ndef\n", E::kCp1251, {"abc", "def"}},
+        {"UTF-8", "пример\nлето\n", E::kUtf8, {"пример"_w, "лето"_w}},
+        {"UTF-8, CR LF", "пример\r\nёж\r\n", E::kUtf8, {"пример"_w, "ёж"_w}},
+        {"UTF-8, CR", "пример\rлето", E::kUtf8, {"пример"_w, "лето"_w}},
+        {"BOM", bom + "пример\r\n", E::kUtf8, {"пример"_w}},
+        {"BOM, ASCII", bom + "abc\n", E::kUtf8, {"abc"}},
+        {"BOM alone", bom, E::kUtf8, {}},
+        {"BOM, empty line", bom + "\n", E::kUtf8, {""}},
+        {"UTF-8, letters Windows-1251 lacks",
+         "café\n😀\n日本\nлето",
+         E::kUtf8,
+         {"caf" + sub, sub, sub + sub, "лето"_w}},
+        {"UTF-8 after a long ASCII run", ascii_run + "\nпример", E::kUtf8, {ascii_run, "пример"_w}},
+        {"Windows-1251 after a long ASCII run",
+         ascii_run + "\n" + "пример"_w,
+         E::kCp1251,
+         {ascii_run, "пример"_w}},
+        {"a malformed byte beyond the window",
+         "ёж\n" + ascii_run + "\nл\xFFто",
+         E::kUtf8,
+         {"ёж"_w, ascii_run, "л"_w + sub + "то"_w}},
+        {"UTF-8 line trimmed", "  лето \t\n", E::kUtf8, {"лето"_w}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddFileText t = AddFileText::from_text(c.bytes);
+        EXPECT_EQ(t.encoding(), c.encoding);
+        EXPECT_EQ(t.line_count(), c.lines.size());
+        EXPECT_EQ(lines_of(t), c.lines);
+    }
+}
+
+// Catches a line of many megabytes converted (copied) whole: it is no word.
+TEST(AddFileTest, AnEnormousUtf8LineIsNotConverted) {
+    std::string huge;
+    for (int i = 0; i < 1000; ++i) huge += "слово";
+    AddFileText t = AddFileText::from_text("ёж\n" + huge + "\nкот\n");
+    std::string_view line;
+    ASSERT_TRUE(t.next(line));
+    EXPECT_EQ(line, "ёж"_w);
+    ASSERT_TRUE(t.next(line));
+    EXPECT_EQ(line, huge) << "handed on as it is, too long to be a word";
+    ASSERT_TRUE(t.next(line));
+    EXPECT_EQ(line, "кот"_w);
+}
+
+// Catches an add file that is no regular file (a FIFO) blocking the window in
+// open() for ever: it is refused at once.
+TEST(AddFileTest, OnlyARegularFileIsRead) {
+    TempDir dir;
+    const std::string fifo = dir.file("add.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(AddFileText::exists(fifo));
+    ::alarm(10);  // a hang fails the test instead of blocking the suite
+    try {
+        AddFileText t(fifo);
+        ADD_FAILURE() << "a FIFO was read";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.message(), "Cannot open file \"" + fifo + "\". Not a regular file");
+    }
+    ::alarm(0);
+    // A link to a regular file is read.
+    write_bytes(dir.file("list.txt"), "кот\n"_w);
+    std::filesystem::create_symlink(dir.file("list.txt"), dir.file("link.ini"));
+    AddFileText linked(dir.file("link.ini"));
+    EXPECT_EQ(lines_of(linked), std::vector<std::string>{"кот"_w});
+    EXPECT_FALSE(AddFileText::exists(dir.file("none.ini")));
 }

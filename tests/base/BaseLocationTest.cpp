@@ -57,7 +57,21 @@ TEST(BaseLocationTest, ChoosesBesideTheExecutableWhenThatCanWork) {
     for (const Case& c : cases) {
         const auto probe = fake_probe(c.files, c.writable, c.xdg, home);
         EXPECT_EQ(locate_base("/opt/b/litomer", probe), c.expected) << c.what;
+        // The terminal program finds the same base as the window.
+        EXPECT_EQ(locate_base("/opt/b/litomer-cli", probe), c.expected) << c.what << ", cli";
     }
+}
+
+// Catches the base looked for under another name than the executable's
+// (a renamed program keeps a base of its own name).
+TEST(BaseLocationTest, NamedAfterTheExecutable) {
+    const auto probe = fake_probe({}, {"/opt/b"}, "/x", "/h");
+    const std::pair<const char*, const char*> cases[] = {
+        {"/opt/b/litomer", "/opt/b/litomer.INI"}, {"/opt/b/words", "/opt/b/words.INI"},
+        {"/opt/b/words.bin", "/opt/b/words.INI"}, {"/opt/b/words-cli", "/opt/b/words.INI"},
+        {"/opt/b/-cli", "/opt/b/-cli.INI"},
+    };
+    for (const auto& [exe, base] : cases) EXPECT_EQ(locate_base(exe, probe), base) << exe;
 }
 
 // Catches a data folder that is not created, or created open to others.

@@ -93,6 +93,97 @@ TEST_F(WordBaseTest, NoWordsAreRefusedAndWriteNothing) {
     EXPECT_EQ(read_bytes(path), before);
 }
 
+// Catches words stored that break the file when it is read back (a key read
+// as a section header or a comment, a line split by a line break) and words
+// of any length.
+TEST(WordBaseStorable, TheOneRuleOfWhichWordsTheBaseCanStore) {
+    struct Case {
+        std::string word;
+        bool storable;
+    } cases[] = {
+        {"лето"_w, true},
+        {"  лето\t"_w, true},  // blanks and tabs at the ends are trimmed first
+        {"кто-то"_w, true},
+        {"а б"_w, true},
+        {"Wi-Fi", true},
+        {"а[б"_w, true},  // its key begins with the Cyrillic letters
+        {"а;"_w, true},
+        {"a[", true},  // key "A[": "A" sorts before "["
+        {"", false},
+        {" \t ", false},
+        {"ле|то"_w, false},
+        {"ле=то"_w, false},
+        {"[", false},
+        {"[[", false},
+        {"[_", false},  // key "[_"
+        {";", false},
+        {";a", false},  // key ";A"
+        {"[a", true},   // key "A["
+        {"ле\rто"_w, false},
+        {"ле\nто"_w, false},
+        {"ле\tто"_w, false},
+        {std::string("ле\0то"_w.data(), 5), false},
+        {"ле\x7Fто"_w, false},
+        {"caf" + std::string(1, kNoCp1251Char), false},
+        {std::string(WordBase::kMaxWordLength, '\xE0'), true},
+        {" " + std::string(WordBase::kMaxWordLength, '\xE0') + " ", true},
+        {std::string(WordBase::kMaxWordLength + 1, '\xE0'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WordBase::can_store(c.word), c.storable) << testing::PrintToString(c.word);
+}
+
+// Catches refused words that are written all the same, and storable ones that
+// do not read back after a fresh read of the file.
+TEST_F(WordBaseTest, RefusedWordsWriteNothingAndStoredOnesReadBack) {
+    write_bytes(path, read_bytes(kData + "/worked_example.ini"));
+    const std::string before = read_bytes(path);
+    for (const std::string& w : {"[["_w, ";"_w, "ле\r\nто"_w, "ле\x7Fто"_w,
+                                 std::string(WordBase::kMaxWordLength + 1, '\xE0')})
+        EXPECT_FALSE(base.add_word(w)) << testing::PrintToString(w);
+    EXPECT_EQ(read_bytes(path), before);
+    EXPECT_EQ(base.longest_length(), 0) << "a refused word raises no length";
+
+    const std::string longest(WordBase::kMaxWordLength, '\xE0');
+    for (const std::string& w : {"а[б"_w, std::string("a["), longest})
+        EXPECT_TRUE(base.add_word(w));
+    IniFile again(path);
+    WordBase reread(again);
+    std::vector<std::string> results;
+    EXPECT_EQ(reread.find_anagrams("а[б"_w, results), 1);
+    EXPECT_EQ(reread.find_anagrams("a[", results), 1);
+    EXPECT_EQ(reread.find_anagrams(longest, results), 1);
+    EXPECT_EQ(reread.find_anagrams("пример"_w, results), 1) << "the file still reads";
+    for (const std::string& w : {"а[б"_w, std::string("a["), longest})
+        EXPECT_FALSE(reread.add_word(w));
+}
+
+// Catches section numbers of a hand-edited file that size tables (gigabytes
+// for [999999999_0]) or overflow ([2147483647_0]): such a section is kept in
+// the file and read by no search.
+TEST_F(WordBaseTest, HugeSectionNumbersAreNoBuckets) {
+    for (const std::string name :
+         {"999999999_0", "99999999_0", "2147483647_0", "6_2147483647", "6_999999999", "256_0"}) {
+        SCOPED_TRACE(name);
+        const std::string hostile = "[" + name + "]\r\nЕИМПРР=ЛИШНЕЕ\r\n"_w;
+        write_bytes(path, read_bytes(kData + "/worked_example.ini") + hostile);
+        IniFile file(path);
+        WordBase words(file);
+        EXPECT_EQ(words.largest_length_prefix(), 11);
+        std::vector<std::string> results;
+        EXPECT_EQ(words.find_anagrams("пример"_w, results), 1);
+        EXPECT_EQ(results, (std::vector<std::string>{"пример"_w}));
+        KeyList keys;
+        words.bucket_keys(6, 0, keys);
+        EXPECT_EQ(keys.size(), 2u);
+        EXPECT_TRUE(words.add_word("кот"_w));
+        EXPECT_FALSE(words.add_word("кот"_w));
+        EXPECT_EQ(words.find_anagrams("ток"_w, results), 1);
+        const std::string after = read_bytes(path);
+        EXPECT_NE(after.find(hostile), std::string::npos) << "kept as it was";
+    }
+}
+
 TEST_F(WordBaseTest, InnerBlanksAndHyphensStayInWordAndKey) {
     EXPECT_TRUE(base.add_word(" кто-то "_w));
     EXPECT_TRUE(base.add_word("а б"_w));

@@ -2,6 +2,12 @@
 // (the printer comes before the rest of GoogleTest)
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "support/TypeText.h"
+
 #include "tests/handlers/HandlerFixture.h"
 
 namespace litomer::test {
@@ -40,6 +46,37 @@ TEST_F(AddHandlersTest, WordFieldOutcomes) {
     f().Button3.Click();
     EXPECT_EQ(f().Label4.Caption(), "добавил"_w);
     EXPECT_EQ(f().Edit1.Text(), "");
+}
+
+// Catches words stored with a "?" in place of a character Windows-1251 lacks
+// ("CAF?"), and words that break the file read back ("[[", a line break).
+TEST_F(AddHandlersTest, WordsTheBaseCannotHoldAreRefused) {
+    auto* edit = static_cast<QLineEdit*>(f().Edit1.widget());
+    const std::string before = read_file(base_path());
+    for (const char* typed : {"café", "日本", "кот😀", "[[", ";", "ко\x7Fт"}) {
+        edit->setText(QString::fromUtf8(typed));  // as pasted
+        f().Button3.Click();
+        EXPECT_EQ(f().Label4.Caption(), "ашипка"_w) << typed;
+    }
+    f().Edit1.setText(std::string(WordBase::kMaxWordLength + 1, '\xE0'));
+    f().Button3.Click();
+    EXPECT_EQ(f().Label4.Caption(), "ашипка"_w) << "too long";
+    EXPECT_EQ(read_file(base_path()), before);
+
+    // The list: refused lines count as not added.
+    auto* memo = static_cast<QPlainTextEdit*>(f().Memo2.widget());
+    f().Memo2.Clear();
+    memo->setFocus();
+    for (const char* line : {"кит", "café", "[[", "日", "сом"}) {
+        test::type_text(memo, line);
+        QTest::keyClick(memo, Qt::Key_Return);
+    }
+    f().Button1.Click();
+    EXPECT_EQ(f().Label10.Caption(), "добавил(2) есть уже(3)"_w);
+    const std::string after = read_file(base_path());
+    EXPECT_NE(after.find("ИКТ=КИТ"_w), std::string::npos);
+    EXPECT_EQ(after.find("CAF"), std::string::npos);
+    EXPECT_EQ(after.find("[["), std::string::npos);
 }
 
 TEST_F(AddHandlersTest, ListAddCountsAddedAndPresentAndWritesTheFile) {

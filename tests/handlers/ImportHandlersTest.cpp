@@ -1,6 +1,7 @@
 #include "support/Cp1251Printer.h"
 // (the printer comes before the rest of GoogleTest)
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -121,6 +122,59 @@ TEST_F(ImportHandlersTest, AnUnreadableFileEndsTheRunWithTheErrorBox) {
     ASSERT_EQ(boxes().errors.size(), 1u);
     EXPECT_FALSE(state().running);
     EXPECT_EQ(f().Button6.Caption(), "Загрузить из файла \"add.ini\" список слов"_w);
+    EXPECT_TRUE(f().Button2.Enabled());
+}
+
+// Catches lines that the base cannot hold being stored (or breaking the file):
+// each is counted as not added.
+TEST_F(ImportHandlersTest, LinesTheBaseCannotHoldCountAsNotAdded) {
+    write_add_file("кит\r\n[[\r\n;\r\nко\x7Fт\r\n"_w +
+                   std::string(WordBase::kMaxWordLength + 1, '\xE0') + "\r\nсом\r\n"_w);
+    auto texts = import_with_progress();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "Из: 6 Залил: 2 Есть: 4"_w);
+    const std::string base = read_file(base_path());
+    EXPECT_NE(base.find("МОС=СОМ"_w), std::string::npos);
+    EXPECT_EQ(base.find("[["), std::string::npos);
+    EXPECT_EQ(boxes().messages, Texts{kDone});
+}
+
+// Catches a UTF-8 list stored as garbage words ("РїСЂРёРјРµСЂ") that look added.
+TEST_F(ImportHandlersTest, AUtf8ListIsConvertedLineByLine) {
+    write_add_file("\xEF\xBB\xBFкит\r\nёж\r\ncafé\r\n😀\r\nкит\r\n");
+    auto texts = import_with_progress();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "Из: 5 Залил: 2 Есть: 3"_w);
+    const std::string base = read_file(base_path());
+    EXPECT_NE(base.find("ИКТ=КИТ\r\n"_w), std::string::npos) << "no byte order mark in it";
+    EXPECT_NE(base.find("ЁЖ=ЁЖ"_w), std::string::npos);
+    EXPECT_EQ(base.find("CAF"), std::string::npos);
+}
+
+// Catches one enormous line stored as a word (every start then takes seconds
+// and gigabytes).
+TEST_F(ImportHandlersTest, AFiftyMegabyteLineIsNotAdded) {
+    std::string text = "кит\r\n"_w;
+    text.append(50u << 20, '\xE6');
+    text += "\r\nсом\r\n"_w;
+    write_add_file(text);
+    auto texts = import_with_progress();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[texts.size() - 2], "Из: 3 Залил: 2 Есть: 1"_w);
+    EXPECT_LT(std::filesystem::file_size(base_path()), 4096u);
+    EXPECT_EQ(state().base.longest_length(), 11) << "the seed words' longest";
+}
+
+// Catches an add.ini that is a FIFO freezing the window in open(): the import
+// ends at once with the error box.
+TEST_F(ImportHandlersTest, AFifoEndsTheImportAtOnceWithAnError) {
+    ASSERT_EQ(::mkfifo("add.ini", 0600), 0);
+    ::alarm(10);  // a hang fails the test instead of blocking the suite
+    ui::Application->dispatch([this] { f().Button6.Click(); });
+    ::alarm(0);
+    ASSERT_EQ(boxes().errors.size(), 1u);
+    EXPECT_NE(boxes().errors[0].find("Not a regular file"), std::string::npos);
+    EXPECT_FALSE(state().running);
     EXPECT_TRUE(f().Button2.Enabled());
 }
 

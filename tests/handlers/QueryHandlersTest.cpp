@@ -2,6 +2,8 @@
 // (the printer comes before the rest of GoogleTest)
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "tests/handlers/HandlerFixture.h"
 
 namespace litomer::test {
@@ -118,6 +120,24 @@ TEST_F(QueryHandlersTest, QueriesFindTheHelpTextsExamplesAndCombine) {
     f().Button14.Click();
     f().Button28.Click();
     EXPECT_EQ(memo5(), Texts{"репер"_w});
+}
+
+// Catches a letter group typed with a character Windows-1251 lacks read as
+// "?", so that "no such group" matched every word.
+TEST_F(QueryHandlersTest, AGroupWithACharacterWindows1251LacksFindsNothing) {
+    f().CheckBox3.setChecked(true);
+    static_cast<QLineEdit*>(f().Edit4.widget())->setText(QString::fromUtf8("é"));
+    range(f().CSpinEdit12, f().CSpinEdit13, 0, 0);
+    f().Button22.Click();
+    f().Button28.Click();
+    EXPECT_TRUE(memo5().empty());
+    EXPECT_TRUE(boxes().errors.empty());
+    EXPECT_FALSE(state().running);
+    // The same query with a group no word holds finds every word.
+    f().Button23.Click();  // removes the entry (the field and range still hold it)
+    add_count("ы", 0, 0);
+    f().Button28.Click();
+    EXPECT_FALSE(memo5().empty());
 }
 
 TEST_F(QueryHandlersTest, Refusals) {

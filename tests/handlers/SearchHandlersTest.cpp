@@ -2,6 +2,8 @@
 // (the printer comes before the rest of GoogleTest)
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "tests/handlers/HandlerFixture.h"
 
 namespace litomer::test {
@@ -111,6 +113,38 @@ TEST_F(SearchHandlersTest, IncompleteWordSearch) {
     EXPECT_EQ(panel(2), "Ошибка(4)"_w);
     EXPECT_TRUE(f().Label19.Visible());
     EXPECT_FALSE(state().running);
+}
+
+// Catches a character Windows-1251 lacks read as "?" (or as nothing) so that
+// a search finds words that do not hold it.
+TEST_F(SearchHandlersTest, ACharacterWindows1251LacksFindsNothing) {
+    const auto paste = [](TEdit& edit, const char* utf8) {
+        static_cast<QLineEdit*>(edit.widget())->setText(QString::fromUtf8(utf8));
+    };
+    paste(f().Edit2, "кот😀");
+    f().Button2.Click();
+    EXPECT_TRUE(memo5().empty());
+    paste(f().Edit5, "кé");
+    f().Button4.Click();
+    EXPECT_TRUE(memo5().empty());
+    struct Case {
+        const char* pattern;
+        const char* unknown;
+        const char* excluded;
+    } cases[] = {{"+о日", "+", ""}, {"+++", "日", ""}, {"+++", "+", "é"}};
+    for (const auto& c : cases) {
+        paste(f().Edit6, c.pattern);
+        paste(f().Edit7, c.unknown);
+        paste(f().Edit8, c.excluded);
+        f().Button5.Click();
+        EXPECT_TRUE(memo5().empty()) << c.pattern << " " << c.unknown << " " << c.excluded;
+    }
+    EXPECT_TRUE(boxes().errors.empty());
+    EXPECT_FALSE(state().running);
+    // The same searches without the strange character find words.
+    paste(f().Edit8, "");
+    f().Button5.Click();
+    EXPECT_EQ(memo5(), (Texts{"кот"_w, "ток"_w}));
 }
 
 TEST_F(SearchHandlersTest, ClipboardGetsEveryFinishedRunsWords) {

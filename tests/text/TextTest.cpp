@@ -78,3 +78,31 @@ TEST(TextTest, UnicodeConversionRoundTripsEveryByteAndMarksTheRest) {
     EXPECT_EQ(utf8_to_cp1251("日本"), "??");
     EXPECT_EQ(utf8_to_cp1251("a\xC3"), "a?");
 }
+
+// Catches a character Windows-1251 lacks turned into a plain "?" where the
+// caller must learn that the text could not be converted whole.
+TEST(TextTest, ConversionWithAMarkCountsWhatCouldNotBeConverted) {
+    struct Case {
+        const char* utf8;
+        std::string cp1251;
+        size_t failed;
+    } cases[] = {
+        {"лёд?", "лёд?"_w, 0},
+        {"café", "caf\x98", 1},
+        {"😀", "\x98", 1},
+        {"日本", "\x98\x98", 2},
+        {"a\xC3", "a\x98", 1},  // cut short
+        {"\xFF"
+         "a",
+         "\x98"
+         "a",
+         1},
+        {"№€", "\xB9\x88", 0},  // from the upper half of the code page
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        EXPECT_EQ(utf8_to_cp1251(c.utf8, out, kNoCp1251Char), c.failed) << c.utf8;
+        EXPECT_EQ(out, "x" + c.cp1251) << c.utf8 << " appended";
+        EXPECT_EQ(holds_no_cp1251_char(c.cp1251), c.failed != 0) << c.utf8;
+    }
+}

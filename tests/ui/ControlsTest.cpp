@@ -68,6 +68,16 @@ TEST_F(TEditTest, KeyPressSeesEveryCharacterBeforeTheFieldTakesIt) {
     EXPECT_EQ(edit.Text(), "ая"_w);
 }
 
+// Catches a character Windows-1251 lacks read from the field as a plain "?".
+TEST_F(TEditTest, ACharacterTheCodePageLacksIsReadAsTheMark) {
+    auto* line = static_cast<QLineEdit*>(edit.widget());
+    line->setText(QString::fromUtf8("café"));
+    EXPECT_EQ(edit.Text(), "caf" + std::string(1, kNoCp1251Char));
+    edit.setText(edit.Text());  // written back, it shows the replacement character
+    EXPECT_EQ(line->text(), QString::fromUtf8("caf\uFFFD"));
+    EXPECT_EQ(edit.Text(), "caf" + std::string(1, kNoCp1251Char));
+}
+
 TEST_F(TEditTest, KeyPressCanRefuseOrReplaceACharacter) {
     edit.OnKeyPress = [](char& key) {
         if (key == 'x') key = 0;

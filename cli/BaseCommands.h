@@ -1,0 +1,42 @@
+// The commands that change or measure the base: add, import, stats.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/OpenBase.h"
+#include "search/RunContext.h"
+
+namespace litomer::cli {
+
+// What an add or an import did.
+struct AddReport {
+    long long lines = 0;    // lines (words) taken
+    long long added = 0;    // stored now
+    long long refused = 0;  // not storable: blank, "|", "=", a character the base lacks
+    bool stopped = false;   // the flag was cleared before the end
+};
+
+// Adds each word (UTF-8) as the window's add does, in one write batch; words
+// already stored are left as they are; a refused word gets a line on err.
+AddReport add_words(OpenBase& base, const std::vector<std::string>& words, std::ostream& err);
+
+// How an import shows its progress on err.
+enum class ImportProgress { none, count, bar };
+
+// Imports the word list at path (one word a line, Windows-1251, by the add
+// file's line rules, each line added as the window's import adds it) in a
+// write batch that reaches the file at checkpoints about once a second and at
+// the end. ctx.pump() before each line; a cleared flag ends the import after
+// the line under way, and what was added is written whole. Raises the add
+// file's error when the list cannot be read, EIniFileException when the base
+// cannot be written (what reached the file before stays).
+AddReport import_words(OpenBase& base, const std::string& path, RunContext& ctx,
+                       ImportProgress progress, std::ostream& err);
+
+// Writes the base's figures to out: words, keys, the longest word, words per
+// length. Returns the number of words.
+long long write_stats(OpenBase& base, std::ostream& out);
+
+}  // namespace litomer::cli

@@ -1,0 +1,22 @@
+// The whole program behind main(): the command line read, the command run,
+// its words written, every error turned into one line and an exit status.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace litomer::cli {
+
+struct CliStreams {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    bool err_is_terminal = false;  // progress as a bar rather than a count
+};
+
+// Runs litomer-cli with args (without the program name); exe_path finds the
+// default base. Returns the exit status; raises nothing.
+int run_cli(const std::vector<std::string>& args, const std::string& exe_path, CliStreams io);
+
+}  // namespace litomer::cli

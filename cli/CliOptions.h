@@ -1,0 +1,40 @@
+// The command line of litomer-cli: a command, its operands and options, the
+// options before or after the command.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace litomer::cli {
+
+struct CliOptions {
+    std::string command;                 // "" when none is given
+    std::vector<std::string> operands;   // UTF-8, as given
+    std::optional<std::string> base;     // --base FILE
+    bool help = false;                   // --help, -h
+    bool batch = false;                  // --batch
+    bool yo = false;                     // --yo
+    std::optional<std::string> unknown;  // --unknown C (UTF-8)
+    std::optional<std::string> exclude;  // --exclude LETTERS (UTF-8)
+    std::optional<int> min;              // --min N
+    std::vector<std::string> lengths;    // --length A-B, as given
+    std::vector<std::string> positions;  // --pos GROUP@A-B, as given
+    std::vector<std::string> counts;     // --count GROUP@A-B, as given
+};
+
+// The commands, in the order the help lists them.
+const std::vector<std::string>& command_names();
+// The searches, which --batch may run.
+bool is_search_command(const std::string& command);
+
+// Reads args (without the program name). "--opt VALUE" and "--opt=VALUE" both
+// work; "--" ends the options. Raises CliError for an unknown command or
+// option, a missing value, an option the command does not take, or a wrong
+// number of operands (not with --help).
+CliOptions parse_options(const std::vector<std::string>& args);
+
+// Splits a --batch line into words at blanks.
+std::vector<std::string> split_words(const std::string& line);
+
+}  // namespace litomer::cli

@@ -1,0 +1,30 @@
+// The run context of the terminal: no window to pump; the running flag is
+// cleared by Ctrl-C.
+#pragma once
+
+#include <csignal>
+
+#include "search/RunContext.h"
+
+namespace litomer::cli {
+
+// Lets the first SIGINT clear the running flag instead of ending the
+// process (a second one ends it as usual).
+void install_interrupt_handler();
+// Clears the running flag as Ctrl-C does; and sets it again.
+void request_stop();
+void clear_stop();
+// Whether Ctrl-C (or request_stop) cleared the flag.
+extern volatile std::sig_atomic_t g_stop;
+inline bool stop_requested() {
+    return g_stop != 0;
+}
+
+class CliRunContext : public RunContext {
+  public:
+    void pump() override {}
+    bool running() const override { return !stop_requested(); }
+    void progress(const std::string& text) override { (void)text; }
+};
+
+}  // namespace litomer::cli

@@ -1,0 +1,146 @@
+#include "cli/HelpText.h"
+
+namespace litomer::cli {
+
+namespace {
+
+const char* const kProgram = R"(Usage: litomer-cli [OPTIONS] COMMAND [ARGUMENTS]
+The searches of Litomer's word base from a terminal. Words are written one a
+line on standard output (UTF-8), in the order the window shows them; messages
+go to standard error.
+
+Commands:
+  anagram LETTERS       words made of exactly these letters ("?" = any letter)
+  letters LETTERS       words that hold these letters (and any others)
+  mask PATTERN          words that fit a pattern ("+" = an unknown letter)
+  query OPTIONS         words by length, letter group position and count
+  from LETTERS          words made only of these letters, longest first
+  add WORD...           add words to the base
+  import FILE           add every word of a list, one a line
+  stats                 the base's figures
+
+Options (before or after the command):
+  --base FILE   the word base to use (default: litomer.INI beside the program,
+                or $XDG_DATA_HOME/litomer/litomer.INI when that folder cannot
+                be written, as the window finds it)
+  --batch       read searches from standard input, one a line, and end the
+                words of each with an empty line; the base is read once
+  --yo          ё and е are the same letter for this search
+  -h, --help    this help; "litomer-cli COMMAND --help" for a command
+
+Exit status: 0 words found (or the work done), 1 nothing found, 2 an error;
+130 when Ctrl-C ended the run.
+
+Examples:
+  litomer-cli anagram кошка
+  litomer-cli from апельсин --min 4
+  litomer-cli mask 'п++ме*' --exclude уюя
+  printf 'anagram кот\nmask к+т\n' | litomer-cli --batch
+)";
+
+const char* const kAnagram = R"(Usage: litomer-cli anagram [--yo] LETTERS
+Words made of exactly these letters, each as often as given. A "?" is a blank
+tile: it stands for any one letter. Without blanks and --yo this is the
+window's anagram search.
+
+Examples:
+  litomer-cli anagram кошка
+  litomer-cli anagram 'кот?'        four-letter words of к, о, т and one more
+  litomer-cli anagram --yo елка     finds ёлка as well
+)";
+
+const char* const kLetters = R"(Usage: litomer-cli letters [--yo] LETTERS
+Words that hold every letter given, each at least as often as given, and any
+other letters: the window's known-letters search, shortest words first.
+
+Examples:
+  litomer-cli letters ая
+  litomer-cli letters ррем
+)";
+
+const char* const kMask =
+    R"(Usage: litomer-cli mask [--unknown C] [--exclude LETTERS] [--yo] PATTERN
+Words that fit the pattern, one sign a letter:
+  +        an unknown letter (--unknown chooses another character)
+  *        any run of letters, also none
+  [абв]    one of these letters;  [^абв]  any but these
+  @        a vowel (а е ё и о у ы э ю я);  #  a consonant (ь, ъ are neither)
+  other    the letter itself, in either case
+--exclude: words holding any of these letters are left out. A pattern of
+letters and unknown letters only is the window's pattern search; a pattern
+without any unknown letter lists the anagrams of that word, as the window does.
+
+Examples:
+  litomer-cli mask 'п++ме+++'
+  litomer-cli mask '+а+а+' --exclude уюя
+  litomer-cli mask '*ость'          every word ending in -ость
+  litomer-cli mask '[кг]о#@'        e.g. кожа, гора
+  litomer-cli mask 'к.т' --unknown .
+)";
+
+const char* const kQuery =
+    R"(Usage: litomer-cli query [--length A-B]... [--pos GROUP@A-B]... [--count GROUP@A-B]...
+The window's query: words that meet every criterion given.
+  --length A-B     the word has A to B letters ("A" alone: exactly A)
+  --pos GROUP@A-B  the group's first occurrence begins at a position from A
+                   to B (from 1); GROUP@0 means the word ends with the group
+  --count GROUP@A-B  the group occurs A to B times (overlaps count)
+
+Examples:
+  litomer-cli query --length 6-12 --pos пр@1 --pos ть@0 --count о@1-3
+  litomer-cli query --length 5 --count а@2
+)";
+
+const char* const kFrom = R"(Usage: litomer-cli from [--min N] [--yo] LETTERS
+Every word made only of these letters, each used at most as often as given
+(the "words from a word" game), the longest first. A "?" is a blank tile that
+stands for any one letter. --min N: only words of N letters or more.
+
+Examples:
+  litomer-cli from апельсин --min 4
+  litomer-cli from 'программа??'
+)";
+
+const char* const kAdd = R"(Usage: litomer-cli add WORD...
+Adds the words to the base, as the window's add does; words already there are
+left as they are. Exit status 0 when a word was added, 1 when all were there
+already, 2 when a word cannot be stored (blank, "|", "=", or a character the
+base cannot hold).
+
+Example:
+  litomer-cli add кот котёнок
+)";
+
+const char* const kImport = R"(Usage: litomer-cli import FILE
+Adds every word of a list, one a line, read and added as the window's import
+reads and adds add.ini. Shows a progress bar on a terminal and a line now and then
+otherwise. Ctrl-C ends it cleanly: the words added so far are written, the
+base is never left half written.
+
+Example:
+  litomer-cli import words.txt
+)";
+
+const char* const kStats = R"(Usage: litomer-cli stats
+The number of words and letter keys, the longest word, and the words of each
+length.
+
+Example:
+  litomer-cli stats --base ~/words/litomer.INI
+)";
+
+}  // namespace
+
+std::string help_text(const std::string& command) {
+    if (command == "anagram") return kAnagram;
+    if (command == "letters") return kLetters;
+    if (command == "mask") return kMask;
+    if (command == "query") return kQuery;
+    if (command == "from") return kFrom;
+    if (command == "add") return kAdd;
+    if (command == "import") return kImport;
+    if (command == "stats") return kStats;
+    return kProgram;
+}
+
+}  // namespace litomer::cli

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the base file fuzz target with clang in build-fuzz/ and fuzzes it for
+# the given number of seconds (60 by default), starting from fuzz/corpus/.
+# New inputs it finds go to a temporary folder; a crash leaves its input in
+# build-fuzz/ and fails the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_COMPILER=clang++ -DLITOMER_FUZZ=ON >/dev/null
+cmake --build build-fuzz --target base_fuzz
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd build-fuzz
+./fuzz/base_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 "$work" ../fuzz/corpus

@@ -1,0 +1,27 @@
+#include "search/FoldedMultiset.h"
+
+#include "base/LetterKey.h"
+#include "search/RussianLetters.h"
+
+namespace litomer {
+
+FoldedMultiset::FoldedMultiset(std::string_view letters, bool yo_as_e)
+    : total_(letters.size()), yo_as_e_(yo_as_e), mask_(letter_mask(letters)) {
+    for (char c : letters) ++need_[upper_letter(c, yo_as_e)];
+    left_ = need_;
+    // A key may hold either of ё and е for the other: the summary cannot
+    // say which one it must hold.
+    if (yo_as_e) mask_ &= ~((1u << (kUpperE & 31)) | (1u << (kUpperYo & 31)));
+}
+
+bool FoldedMultiset::contained_in(std::string_view key) const {
+    if (total_ == 0) return true;
+    if (total_ > key.size()) return false;
+    size_t matched = 0;
+    for (char c : key)
+        if (left_[upper_letter(c, yo_as_e_)]-- > 0) ++matched;
+    for (char c : key) ++left_[upper_letter(c, yo_as_e_)];
+    return matched == total_;
+}
+
+}  // namespace litomer

@@ -1,0 +1,155 @@
+#include "tests/cli/CliTestSupport.h"  // first: before GoogleTest
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+using namespace litomer;
+using namespace litomer::test;
+
+namespace {
+
+// The built program, started as a process with pipes for its streams.
+class Process {
+  public:
+    explicit Process(const std::vector<std::string>& args) {
+        int out[2], err[2];
+        if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], 1);
+            ::dup2(err[1], 2);
+            const int null = ::open("/dev/null", O_RDONLY);
+            ::dup2(null, 0);
+            ::close(out[0]);
+            ::close(err[0]);
+            std::vector<char*> argv{const_cast<char*>(LITOMER_CLI)};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(LITOMER_CLI, argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        ::close(err[1]);
+        out_ = out[0];
+        err_ = err[0];
+    }
+    // Reads standard error until it holds text (or ends).
+    void wait_for_err(const std::string& text) {
+        while (err_text_.find(text) == std::string::npos && read_some(err_, err_text_)) {
+        }
+    }
+    void signal(int sig) { ::kill(pid_, sig); }
+    // Reads both streams to their end and returns the exit status (-1 when
+    // ended by a signal).
+    int finish() {
+        while (read_some(out_, out_text_)) {
+        }
+        while (read_some(err_, err_text_)) {
+        }
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        ::close(out_);
+        ::close(err_);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& out() const { return out_text_; }
+    const std::string& err() const { return err_text_; }
+
+  private:
+    static bool read_some(int fd, std::string& into) {
+        char buf[4096];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) return false;
+        into.append(buf, static_cast<size_t>(n));
+        return true;
+    }
+    pid_t pid_ = -1;
+    int out_ = -1, err_ = -1;
+    std::string out_text_, err_text_;
+};
+
+// Catches words on the wrong stream, statuses that scripts cannot rely on, and
+// a message that is more than one line.
+TEST(CliBinaryTest, StreamsAndStatuses) {
+    TempDir dir;
+    const std::string base = dir.file("litomer.INI");
+    std::filesystem::copy_file(std::string(LITOMER_TEST_DATA) + "/worked_example.ini", base);
+    {
+        Process p({"anagram", "--base", base, "тело"});
+        EXPECT_EQ(p.finish(), 0);
+        EXPECT_EQ(p.out(), "лето\nтело\n");
+        EXPECT_EQ(p.err(), "");
+    }
+    {
+        Process p({"anagram", "кот", "--base", base});
+        EXPECT_EQ(p.finish(), 1);
+        EXPECT_EQ(p.out(), "");
+    }
+    {
+        Process p({"mask", "к[]т", "--base", base});
+        EXPECT_EQ(p.finish(), 2);
+        EXPECT_EQ(p.out(), "");
+        EXPECT_EQ(p.err(), "litomer-cli: an empty letter class matches nothing\n");
+    }
+    {
+        Process p({"stats", "--base", dir.file("missing.INI")});
+        EXPECT_EQ(p.finish(), 2);
+        EXPECT_EQ(p.err(), "litomer-cli: no word base at " + dir.file("missing.INI") + "\n");
+    }
+}
+
+// Catches the terminal program pulling in the window's toolkit.
+TEST(CliBinaryTest, LinksNoQt) {
+    FILE* ldd = ::popen((std::string("ldd ") + LITOMER_CLI + " 2>/dev/null").c_str(), "r");
+    ASSERT_NE(ldd, nullptr);
+    std::string libs;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, ldd)) libs.append(buf, n);
+    ASSERT_EQ(::pclose(ldd), 0);
+    EXPECT_NE(libs.find("libc.so"), std::string::npos) << libs;
+    EXPECT_EQ(libs.find("Qt"), std::string::npos) << libs;
+}
+
+// Catches a Ctrl-C that kills the import half way through a write, or loses
+// the words added before it: the base afterwards holds exactly the words the
+// program says it added.
+TEST(CliBinaryTest, CtrlCEndsAnImportCleanly) {
+    TempDir dir;
+    const std::string list = dir.file("list.txt");
+    {
+        // Distinct made-up words, many more than a fraction of a second takes.
+        const std::string letters = utf8_to_cp1251("абвгдежзиклмнопрстуфх");
+        std::string text;
+        for (int i = 0; i < 600000; ++i) {
+            int n = i;
+            std::string w;
+            do {
+                w += letters[static_cast<size_t>(n % 21)];
+                n /= 21;
+            } while (n > 0);
+            text += w + utf8_to_cp1251("ка") + "\n";
+        }
+        write_bytes(list, text);
+    }
+    const std::string base = dir.file("litomer.INI");
+    Process p({"import", list, "--base", base});
+    p.wait_for_err("import:");  // the first count: the import is under way
+    p.signal(SIGINT);
+    const int status = p.finish();
+    ASSERT_EQ(status, 130) << p.err();
+    const size_t at = p.err().find("stopped after ");
+    ASSERT_NE(at, std::string::npos) << p.err();
+    const size_t added_at = p.err().find(": ", at) + 2;
+    const long long added = std::stoll(p.err().substr(added_at));
+    EXPECT_GT(added, 0);
+    EXPECT_LT(added, 600000);
+    const CliRun stats = run_cli_in_process({"stats", "--base", base});
+    ASSERT_EQ(stats.status, 0) << stats.err;
+    EXPECT_EQ(lines_of(stats.out).at(0), "words: " + std::to_string(added));
+}
+
+}  // namespace
