@@ -26,7 +26,9 @@ void TForm1::build_result() {
     put(CheckBox4, GroupBox1, "CheckBox4", {8, 150, 185, 11}, 1);
     CheckBox4.setCaption("скопировать в буфер обмена"_w);
     CheckBox4.setHint("Копирует список в буфер обмана)"_w);
-    ui::TFont f = font(12);
+    // The box is 11 px high: at 10 px the caption keeps its descenders and
+    // its underline inside it.
+    ui::TFont f = font(10);
     f.Underline = true;
     CheckBox4.setFont(f);
     CheckBox4.OnClick = [this] { CheckBox4Click(); };

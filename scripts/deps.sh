@@ -7,7 +7,10 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev
-  fonts-dejavu-core fonts-liberation2
+  fonts-dejavu-core fonts-liberation2 fonts-liberation
+  librsvg2-bin
+  desktop-file-utils appstream dpkg-dev
+  python3 xvfb xdotool xclip x11-utils imagemagick
   clang libclang-rt-14-dev
 )
 

@@ -229,10 +229,14 @@ void MemoViewer::paintEvent(QPaintEvent* e) {
         const auto layout = layoutLine(line);
         QList<QTextLayout::FormatRange> ranges;
         if (hasSelection() && from.line <= line && line <= to.line) {
-            const int start = line == from.line ? from.column : 0;
+            // A selection begun on an earlier line starts before this one (as
+            // the editor gives it): Qt then draws its left part from the line's
+            // edge, not from a measured column, and rounds as the editor does.
+            const int start = line == from.line ? from.column : -1;
             // A selection that goes on past the line takes its line break.
             const int end = line == to.line ? to.column : layout->text().size() + 1;
-            if (end > start) ranges.append(QTextLayout::FormatRange{start, end - start, selected});
+            if (end > start && end > 0)
+                ranges.append(QTextLayout::FormatRange{start, end - start, selected});
         }
         layout->draw(&painter, QPointF(x, y), ranges, area);
         if (line == cursor_.line && caretShown()) {

@@ -49,8 +49,9 @@ void TApplication::Run() {
 }
 
 void TApplication::setTitle(std::string title) {
+    // Only the boxes carry the title: as the application's display name Qt
+    // would append it to the window's own caption.
     title_ = std::move(title);
-    QGuiApplication::setApplicationDisplayName(to_qstring(title_));
 }
 
 std::chrono::steady_clock::time_point TApplication::SystemClock() {

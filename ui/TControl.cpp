@@ -18,11 +18,13 @@ QColor qcolor(TColor c) {
 namespace {
 // The family to draw a designed font name with; looked up once per name.
 QString resolve_family(const std::string& name) {
-    // A missing family gives way to a sans serif of similar width, and at
-    // last to the system's own sans serif: the design's captions were
-    // measured in a narrow face.
-    static const char* const kFallbacks[] = {"Liberation Sans", "Arimo", "Arial",
-                                             "DejaVu Sans Condensed"};
+    // A missing family gives way to a narrow sans serif, and at last to the
+    // system's own sans serif: the design's captions were measured in a face
+    // narrower than the common Linux ones, and only a narrow face fits them
+    // into their controls at the designed pixel sizes.
+    static const char* const kFallbacks[] = {
+        "Liberation Sans Narrow", "Arial Narrow", "DejaVu Sans Condensed",
+        "Liberation Sans",        "Arimo",        "Arial"};
     static QHash<QString, QString> resolved;
     const QString wanted = to_qstring(name);
     auto it = resolved.constFind(wanted);

@@ -1,5 +1,6 @@
 #include "ui/TForm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -22,6 +23,11 @@ class FormWidget : public QWidget {
     explicit FormWidget(TForm* owner) : owner_(owner) {}
 
   protected:
+    // Tab and Shift+Tab from any control of the window end here: the
+    // window's own chain decides, not Qt's, which goes round inside
+    // compound widgets such as the page control.
+    bool focusNextPrevChild(bool next) override { return owner_->focus_next(next); }
+
     void closeEvent(QCloseEvent* e) override {
         Application->dispatch([this] {
             if (owner_->OnClose) owner_->OnClose();
@@ -72,6 +78,7 @@ TForm::~TForm() {
 }
 
 void TForm::destroy_window() {
+    tab_chain_.clear();
     if (QWidget* w = widget()) {
         w->hide();
         delete w;
@@ -106,9 +113,39 @@ void TForm::Close() {
 }
 
 void TForm::apply_tab_order() {
-    std::vector<QWidget*> chain;
-    collect_tab_chain(*this, chain);
-    for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+    tab_chain_.clear();
+    collect_tab_chain(*this, tab_chain_);
+    for (size_t i = 1; i < tab_chain_.size(); ++i) {
+        QWidget::setTabOrder(tab_chain_[i - 1], tab_chain_[i]);
+    }
+}
+
+bool TForm::focus_next(bool next) {
+    const auto n = static_cast<std::ptrdiff_t>(tab_chain_.size());
+    if (n == 0) return false;
+    // The control that has the focus: the widget itself, or else the
+    // innermost control holding it (the edit inside a spin edit, the tab bar
+    // of the page control).
+    QWidget* focus = QApplication::focusWidget();
+    std::ptrdiff_t at = -1;
+    for (std::ptrdiff_t i = 0; i < n && focus; ++i) {
+        if (tab_chain_[i] == focus) {
+            at = i;
+            break;
+        }
+        if (tab_chain_[i]->isAncestorOf(focus)) at = i;
+    }
+    const std::ptrdiff_t step = next ? 1 : -1;
+    std::ptrdiff_t i = at >= 0 ? at : (next ? -1 : n);
+    for (std::ptrdiff_t tried = 0; tried < n; ++tried) {
+        i = ((i + step) % n + n) % n;
+        QWidget* w = tab_chain_[i];
+        if (w->isVisibleTo(widget()) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace litomer::ui

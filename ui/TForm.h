@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ui/TControl.h"
 #include "ui/TIcon.h"
@@ -30,8 +31,13 @@ class TForm : public TControl {
     std::function<void()> OnClose;
 
     // Orders the keyboard focus chain by the TabOrder of every control,
-    // parent by parent, as the design gives it.
+    // parent by parent, as the design gives it: Tab walks the whole window,
+    // finishing the controls of one area before it enters the next.
     void apply_tab_order();
+    // Moves the focus to the next (or, with next false, the previous)
+    // control of that chain that is shown, enabled and takes Tab focus,
+    // going round at the ends. Returns false when no control can take it.
+    bool focus_next(bool next);
 
   protected:
     // Deletes the widget tree; a derived form calls it in its destructor,
@@ -40,6 +46,7 @@ class TForm : public TControl {
 
   private:
     std::string caption_;
+    std::vector<QWidget*> tab_chain_;
 };
 
 }  // namespace litomer::ui

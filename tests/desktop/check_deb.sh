@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder into a scratch folder and
+# checks its name, its control fields and its contents, without installing it.
+# Usage: check_deb.sh BUILD_DIR APP_ID VERSION
+set -euo pipefail
+build=$1 id=$2 version=$3
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >cpack.log 2>&1) ||
+  { cat "$out/cpack.log" >&2; fail "cpack failed"; }
+deb=$out/litomer_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$out")"
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = litomer ] || fail "package name"
+[ "$(field Version)" = "$version" ] || fail "version $(field Version)"
+[ -n "$(field Maintainer)" ] || fail "no maintainer"
+[ -n "$(field Description)" ] || fail "no description"
+# The Qt runtime comes from the libraries the program links, found by
+# dpkg-shlibdeps; the platform plugin is named by hand.
+depends=$(field Depends)
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins; do
+  [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
+done
+
+contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
+for f in ./usr/bin/litomer \
+         "./usr/share/applications/$id.desktop" \
+         "./usr/share/metainfo/$id.metainfo.xml" \
+         "./usr/share/icons/hicolor/scalable/apps/$id.svg" \
+         "./usr/share/icons/hicolor/256x256/apps/$id.png"; do
+  grep -qx -- "$f" <<<"$contents" || fail "the package lacks $f"
+done
+# Nothing outside /usr (no build paths, no /usr/local).
+if grep -v '^\./usr/' <<<"$contents" | grep -qv '^\./$'; then
+  fail "files outside /usr: $(grep -v '^\./usr/' <<<"$contents")"
+fi
+if grep -q '^\./usr/local' <<<"$contents"; then fail "files under /usr/local"; fi
+echo "Debian package $(basename "$deb") OK"
