@@ -157,14 +157,14 @@ struct IniLines {
         return off;
     }
 
+    // The key of a line, by its id, for the key index.
+    auto key_of() const {
+        return [this](uint32_t id) { return key(lines[id]); };
+    }
     // Calls visit(id) for each entry line of key, until it returns true.
     template <class Visit>
     void probe(std::string_view key, Visit&& visit) const {
         keys.probe(key, key_of(), visit);
-    }
-    // The key of a line, by its id, for the key index.
-    auto key_of() const {
-        return [this](uint32_t id) { return key(lines[id]); };
     }
 
     uint32_t find_key(uint32_t section, std::string_view key) const {
