@@ -25,8 +25,11 @@ class FormWidget : public QWidget {
   protected:
     // Tab and Shift+Tab from any control of the window end here: the
     // window's own chain decides, not Qt's, which goes round inside
-    // compound widgets such as the page control.
-    bool focusNextPrevChild(bool next) override { return owner_->focus_next(next); }
+    // compound widgets such as the page control. A window without a chain
+    // keeps Qt's order.
+    bool focusNextPrevChild(bool next) override {
+        return owner_->focus_next(next) || QWidget::focusNextPrevChild(next);
+    }
 
     void closeEvent(QCloseEvent* e) override {
         Application->dispatch([this] {
