@@ -38,7 +38,8 @@ TForm1::~TForm1() {
 void TForm1::build_frame() {
     setCaption("-=ЛИТОМЕР=-"_w);
     setFont(font(11));
-    setIcon({.background = ui::clTeal, .color = ui::clWhite, .letter = "Л"_w});
+    // Its icon is the program's own (set on the application at start), the
+    // one of its menu entry.
     setClientSize(kClientWidth, kClientHeight);
 
     GroupBox2.create(*this, "GroupBox2");

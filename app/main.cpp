@@ -1,7 +1,6 @@
 // Program entry: the application object, the shared state, the main window.
 #include <QApplication>
 #include <QIcon>
-#include <QWidget>
 #include <exception>
 
 #include "app/AppState.h"
@@ -25,8 +24,6 @@ int main(int argc, char** argv) {
         const QByteArray exe = QCoreApplication::applicationFilePath().toLocal8Bit();
         AppState state(locate_base(std::string(exe.constData(), exe.size())));
         TForm1 form(state);
-        // The window shows the program's own icon, the one of its menu entry.
-        form.widget()->setWindowIcon(QApplication::windowIcon());
         form.Show();
         ui::Application->Run();
     } catch (const Exception& e) {

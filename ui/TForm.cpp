@@ -2,11 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFont>
 #include <QGuiApplication>
-#include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -41,20 +37,6 @@ class FormWidget : public QWidget {
   private:
     TForm* owner_;
 };
-
-QIcon draw_icon(const TIcon& icon) {
-    QPixmap pix(icon.size, icon.size);
-    pix.fill(qcolor(icon.background));
-    QPainter p(&pix);
-    p.setPen(qcolor(icon.color));
-    QFont f = p.font();
-    f.setPixelSize(icon.size * 3 / 4);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pix.rect(), Qt::AlignCenter, to_qstring(icon.letter));
-    p.end();
-    return QIcon(pix);
-}
 
 void collect_tab_chain(const TControl& parent, std::vector<QWidget*>& chain) {
     std::vector<TControl*> kids;
@@ -92,10 +74,6 @@ void TForm::destroy_window() {
 void TForm::setCaption(std::string caption) {
     caption_ = std::move(caption);
     widget()->setWindowTitle(to_qstring(caption_));
-}
-
-void TForm::setIcon(const TIcon& icon) {
-    widget()->setWindowIcon(draw_icon(icon));
 }
 
 void TForm::setClientSize(int width, int height) {

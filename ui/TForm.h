@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "ui/TControl.h"
-#include "ui/TIcon.h"
 
 namespace litomer::ui {
 
@@ -17,9 +16,6 @@ class TForm : public TControl {
 
     const std::string& Caption() const { return caption_; }
     void setCaption(std::string caption);
-
-    // The icon of the window (in its frame and the task bar).
-    void setIcon(const TIcon& icon);
 
     // The size of the client area; the window frame comes on top.
     void setClientSize(int width, int height);
