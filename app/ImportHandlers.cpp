@@ -3,6 +3,7 @@
 
 #include "app/TForm1.h"
 #include "base/AddFile.h"
+#include "base/ImportList.h"
 #include "base/WriteBatch.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
@@ -40,16 +41,13 @@ void TForm1::Button6Click() {
         const std::string total = "Из: "_w + IntToStr(static_cast<long long>(file.line_count()));
         state.ini.reserve(file.line_count());
         WriteBatch batch(state.ini, std::chrono::seconds(1));
-        long long added = 0;
-        std::string_view line;
-        for (long long done = 1; state.running && file.next(line); ++done) {
-            if (state.base.add_word(line)) ++added;
-            StatusBar1.Panels(3).setText(total + " Залил: "_w + IntToStr(added) + " Есть: "_w +
-                                         IntToStr(done - added));
+        const auto go_on = [this] { return state.running; };
+        const auto show = [&](const ImportCounts& c) {
+            StatusBar1.Panels(3).setText(total + " Залил: "_w + IntToStr(c.added) + " Есть: "_w +
+                                         IntToStr(c.lines - c.added));
             ui::Application->ProcessMessages();
-            batch.tick();
-            if ((done & 0xFFFF) == 0) file.give_back_taken();
-        }
+        };
+        import_list(state.base, file, batch, {go_on, show});
         // The last words reach the file while the window still answers.
         if (state.running) {
             // Once a stop has ended the run, the rest is done without

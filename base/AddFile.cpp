@@ -154,12 +154,12 @@ void AddFileText::decide_encoding() {
         encoding_ = Encoding::kUtf8;
 }
 
-bool AddFileText::exists(const std::string& path) {
+bool AddFileText::exists(const std::string& path, FileSystem& fs) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    return fs.lstat(path.c_str(), &st) == 0;
 }
 
-AddFileText::AddFileText(const std::string& path) {
+AddFileText::AddFileText(const std::string& path, FileSystem& fs) {
     auto fail_with = [&](const std::string& reason) {
         throw Exception("Cannot open file \"" + path + "\". " + reason);
     };
@@ -171,24 +171,24 @@ AddFileText::AddFileText(const std::string& path) {
         return nullptr;
     };
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) fail(errno);
+    if (fs.stat(path.c_str(), &st) != 0) fail(errno);
     if (const char* reason = check_kind(st)) fail_with(reason);
     // Non-blocking, in case the entry was replaced by a FIFO since the check.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = fs.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) fail(errno);
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
-        fail(err);
-    }
-    if (const char* reason = check_kind(st)) {
-        ::close(fd);
-        fail_with(reason);
-    }
+    // The descriptor is given back however the reading ends.
+    struct Closer {
+        FileSystem& fs;
+        int fd;
+        ~Closer() { fs.close(fd); }
+    } closer{fs, fd};
+    if (fs.fstat(fd, &st) != 0) fail(errno);
+    if (const char* reason = check_kind(st)) fail_with(reason);
     // Keep writers that honour locks out while the file is read.
-    ::flock(fd, LOCK_SH | LOCK_NB);
+    fs.flock(fd, LOCK_SH | LOCK_NB);
+    const size_t expected = static_cast<size_t>(st.st_size);
     try {
-        allocate(static_cast<size_t>(st.st_size) + 1);
+        allocate(expected + 1);
         // Read a piece at a time and count its lines while it is in the cache.
         constexpr size_t kPiece = size_t{1} << 20;
         LineCounter counter;
@@ -198,19 +198,20 @@ AddFileText::AddFileText(const std::string& path) {
                 size_ = got;
                 allocate(mapped_ * 2);  // the file grew while it was read
             }
-            ssize_t r = ::read(fd, data_ + got, std::min(kPiece, mapped_ - got));
+            ssize_t r = fs.read(fd, data_ + got, std::min(kPiece, mapped_ - got));
             if (r < 0 && errno == EINTR) continue;
-            if (r < 0) {
-                int err = errno;
-                ::close(fd);
-                fail(err);
+            if (r < 0) fail(errno);
+            if (r == 0) {
+                // Ending short of the size the file had when opened means
+                // it was cut while read: the words past the cut are lost, so
+                // this is no complete list.
+                if (got < expected) fail_with("The file shrank while it was read");
+                break;
             }
-            if (r == 0) break;
             got += static_cast<size_t>(r);
             // A zero byte ends the text: what follows it is not needed.
             if (!counter.feed(data_, got - static_cast<size_t>(r), got)) break;
         }
-        ::close(fd);
         finish(counter);
     } catch (...) {
         if (data_) ::munmap(data_, mapped_);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/FileSystem.h"
+
 namespace litomer {
 
 // The text of an add file and a cursor over its lines. Lines end at CR, LF or
@@ -22,15 +24,16 @@ class AddFileText {
 
     // True when the folder holds an entry named path, whatever it is (a
     // folder, a FIFO, a dangling link count too).
-    static bool exists(const std::string& path);
+    static bool exists(const std::string& path, FileSystem& fs = FileSystem::real());
 
-    // Reads the whole file at path; while it is read, other programs that
-    // honour locks cannot write it. Only a regular file (or a link to one)
-    // is read: anything else is refused before it is read, so a FIFO never
-    // blocks. Raises Exception "Cannot open file \"<path>\". <reason>" when
-    // the file cannot be opened or read (a folder of that name, no
-    // permission, "Not a regular file").
-    explicit AddFileText(const std::string& path);
+    // Reads the whole file at path through fs; while it is read, other
+    // programs that honour locks cannot write it. Only a regular file (or a
+    // link to one) is read: anything else is refused before it is read, so a
+    // FIFO never blocks. Raises Exception "Cannot open file \"<path>\".
+    // <reason>" when the file cannot be opened or read whole (a folder of
+    // that name, no permission, "Not a regular file", a read error, the file
+    // cut shorter while it was read).
+    explicit AddFileText(const std::string& path, FileSystem& fs = FileSystem::real());
     // The same rules over text in memory.
     static AddFileText from_text(std::string_view text);
     ~AddFileText();

@@ -80,24 +80,14 @@ AddReport import_words(OpenBase& base, const std::string& path, RunContext& ctx,
     ImportMeter meter(progress, static_cast<long long>(file.line_count()), err);
     {
         WriteBatch batch(base.ini(), std::chrono::seconds(1));
-        std::string_view line;
-        while (true) {
+        const auto go_on = [&ctx] {
             ctx.pump();
-            if (!ctx.running()) {
-                r.stopped = true;
-                break;
-            }
-            if (!file.next(line)) break;
-            ++r.lines;
-            if (wb.add_word(line)) {
-                ++r.added;
-            } else if (Trim(line).empty() || !WordBase::can_store(Trim(line))) {
-                ++r.refused;
-            }
-            batch.tick();
-            if ((r.lines & 0xFFFF) == 0) file.give_back_taken();
-            if ((r.lines & 0x3FF) == 0) meter.show(r);
-        }
+            return ctx.running();
+        };
+        const auto show = [&](const ImportCounts& c) {
+            if ((c.lines & 0x3FF) == 0) meter.show(c);
+        };
+        r = import_list(wb, file, batch, {go_on, show});
         batch.close();
     }
     meter.show(r, true);

@@ -5,18 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "base/ImportList.h"
 #include "cli/OpenBase.h"
 #include "search/RunContext.h"
 
 namespace litomer::cli {
 
-// What an add or an import did.
-struct AddReport {
-    long long lines = 0;    // lines (words) taken
-    long long added = 0;    // stored now
-    long long refused = 0;  // not storable: blank, "|", "=", a character the base lacks
-    bool stopped = false;   // the flag was cleared before the end
-};
+// What an add or an import did (stopped: the flag was cleared before the end).
+using AddReport = ImportCounts;
 
 // Adds each word (UTF-8) as the window's add does, in one write batch; words
 // already stored are left as they are; a refused word gets a line on err.

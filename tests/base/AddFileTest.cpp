@@ -4,15 +4,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "base/AddFile.h"
+#include "tests/base/FaultyFileSystem.h"
 #include "tests/base/TempDir.h"
 #include "text/Text.h"
 
 using namespace litomer;
 using namespace litomer::literals;
+using litomer::test::FaultyFileSystem;
 using litomer::test::TempDir;
+using Op = FaultyFileSystem::Op;
 using litomer::test::write_bytes;
 
 namespace {
@@ -162,4 +167,115 @@ TEST(AddFileTest, OnlyARegularFileIsRead) {
     AddFileText linked(dir.file("link.ini"));
     EXPECT_EQ(lines_of(linked), std::vector<std::string>{"кот"_w});
     EXPECT_FALSE(AddFileText::exists(dir.file("none.ini")));
+}
+
+// Catches a failed or cut reading of the add file taken as its end (an import
+// of part of the list that reports success), a wrong reason in the message,
+// and a descriptor left open on the way out.
+TEST(AddFileTest, EveryFailureWhileReadingIsAnError) {
+    TempDir dir;
+    const std::string path = dir.file("add.ini");
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "слово"_w + IntToStr(i) + "\r\n";
+    struct Case {
+        const char* what;
+        std::function<void(FaultyFileSystem&)> fault;
+        std::string reason;
+        bool opened;  // the file was open when the fault came
+    };
+    const std::vector<Case> cases = {
+        {"stat fails", [](FaultyFileSystem& fs) { fs.fail(Op::kStat, 1, EACCES); },
+         "Permission denied", false},
+        {"open fails", [](FaultyFileSystem& fs) { fs.fail(Op::kOpen, 1, EMFILE); },
+         "Too many open files", false},
+        {"fstat fails", [](FaultyFileSystem& fs) { fs.fail(Op::kFstat, 1, EIO); },
+         "Input/output error", true},
+        {"a folder put in its place before the open",
+         [&](FaultyFileSystem& fs) {
+             fs.before(Op::kOpen, 1, [&] {
+                 std::filesystem::remove(path);
+                 std::filesystem::create_directory(path);
+             });
+         },
+         "Is a directory", true},
+        {"a FIFO put in its place before the open",
+         [&](FaultyFileSystem& fs) {
+             fs.before(Op::kOpen, 1, [&] {
+                 std::filesystem::remove(path);
+                 ::mkfifo(path.c_str(), 0600);
+             });
+         },
+         "Not a regular file", true},
+        {"the first read fails", [](FaultyFileSystem& fs) { fs.fail(Op::kRead, 1, EIO); },
+         "Input/output error", true},
+        {"a read midway fails",
+         [](FaultyFileSystem& fs) {
+             fs.short_reads(4096);
+             fs.fail(Op::kRead, 3, EIO);
+         },
+         "Input/output error", true},
+        {"the file is cut while it is read",
+         [&](FaultyFileSystem& fs) {
+             fs.short_reads(4096);
+             fs.before(Op::kRead, 3, [&] { std::filesystem::resize_file(path, 10000); });
+         },
+         "The file shrank while it was read", true},
+        {"the file ends before the size it had",
+         [](FaultyFileSystem& fs) { fs.inflate_sizes(100); }, "The file shrank while it was read",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(path);
+        write_bytes(path, text);
+        FaultyFileSystem fs;
+        c.fault(fs);
+        ::alarm(10);  // a FIFO that blocks fails the test instead of the suite
+        try {
+            AddFileText t(path, fs);
+            ADD_FAILURE() << "read as " << t.line_count() << " lines";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.message(), "Cannot open file \"" + path + "\". " + c.reason);
+        }
+        ::alarm(0);
+        EXPECT_EQ(fs.calls(Op::kClose), c.opened ? 1 : 0);
+    }
+}
+
+// Catches short reads taken as the end of the file, and a file read a line
+// (or a few bytes) at a time, which would slow a large import down.
+TEST(AddFileTest, ShortReadsAreReadOnAndLargeFilesAreReadInLargePieces) {
+    TempDir dir;
+    const std::string path = dir.file("add.ini");
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "слово"_w + IntToStr(i) + "\n";
+    write_bytes(path, text);
+    {
+        FaultyFileSystem fs;
+        fs.short_reads(1000);
+        AddFileText t(path, fs);
+        EXPECT_EQ(t.line_count(), 3000u);
+        const std::vector<std::string> lines = lines_of(t);
+        ASSERT_EQ(lines.size(), 3000u);
+        EXPECT_EQ(lines.back(), "слово2999"_w);
+    }
+    // 2.5 MiB: three pieces and the read that finds the end.
+    std::string big;
+    while (big.size() < (size_t{5} << 19)) big += "кот\n"_w;
+    write_bytes(path, big);
+    FaultyFileSystem fs;
+    AddFileText t(path, fs);
+    EXPECT_EQ(t.line_count(), big.size() / 4);
+    EXPECT_LE(fs.calls(Op::kRead), 4);
+}
+
+// Catches a file that grows while it is read losing its new end.
+TEST(AddFileTest, AFileThatGrowsWhileReadIsReadToItsNewEnd) {
+    TempDir dir;
+    const std::string path = dir.file("add.ini");
+    write_bytes(path, "кот\nпёс\n"_w);
+    FaultyFileSystem fs;
+    fs.before(Op::kRead, 1, [&] { std::ofstream(path, std::ios::app) << std::string("ёж\n"_w); });
+    AddFileText t(path, fs);
+    EXPECT_EQ(lines_of(t), (std::vector<std::string>{"кот"_w, "пёс"_w, "ёж"_w}));
 }
