@@ -280,7 +280,7 @@ std::string_view IniFile::peek_key_of(uint32_t line) const {
     return impl_->key(impl_->lines[line]);
 }
 
-void IniFile::peek_prefetch(uint32_t line, bool text) const {
+void IniFile::fetch_ahead(uint32_t line, bool text) const {
     const Line& l = impl_->lines[line];
     if (text)
         __builtin_prefetch(impl_->at(l.off));

@@ -95,9 +95,6 @@ class IniFile {
     // The key on a line that peek_keys gave (valid while the file is not
     // read again).
     std::string_view peek_key_of(uint32_t line) const;
-    // Hints that such a line (its record; with text, its text too) will be
-    // read soon, so a scan can fetch it from memory ahead of its turn.
-    void peek_prefetch(uint32_t line, bool text) const;
 
     // As peek_keys, for the section at that place in the file's section list.
     void peek_keys_at(size_t section, KeyList& out) const;
@@ -169,7 +166,11 @@ class IniFile {
     void clear_merge(const void* owner);
 
   private:
+    friend class KeyList;
     struct Impl;
+    // Asks for such a line (its record; with text, its text too) to be
+    // fetched from memory ahead of its turn in a scan.
+    void fetch_ahead(uint32_t line, bool text) const;
     void ensure_loaded();
     void refresh_from_disk();
     void begin_reload();

@@ -24,11 +24,6 @@ class KeyList {
     std::string_view operator[](size_t i) const;
     // letter_mask of the i-th key (every bit when the key is gone).
     uint32_t letters(size_t i) const { return current() ? letters_[i] : ~uint32_t{0}; }
-    // Asks for the i-th key's record (text: its text) to be fetched from
-    // memory ahead of its turn; see IniFile::peek_prefetch.
-    void prefetch(size_t i, bool text) const {
-        if (current()) ini_->peek_prefetch(lines_[i], text);
-    }
     // The line of the base the i-th key stands on.
     uint32_t line(size_t i) const { return lines_[i]; }
     // Whether the lines are still those of the base as it is in memory.
@@ -36,6 +31,13 @@ class KeyList {
 
   private:
     friend class IniFile;
+    friend class KeyCursor;
+    // Asks for the i-th key's record (text: its text) to be fetched from
+    // memory ahead of its turn.
+    void fetch_ahead(size_t i, bool text) const {
+        if (current()) ini_->fetch_ahead(lines_[i], text);
+    }
+
     const IniFile* ini_ = nullptr;
     uint64_t generation_ = 0;
     std::vector<uint32_t> lines_;

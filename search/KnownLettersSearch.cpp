@@ -1,5 +1,6 @@
 #include "search/KnownLettersSearch.h"
 
+#include "base/KeyCursor.h"
 #include "base/KeyList.h"
 #include "search/FoldedMultiset.h"
 #include "search/KeyScan.h"
@@ -7,12 +8,6 @@
 #include "search/ProgressText.h"
 
 namespace litomer {
-
-namespace {
-// How many keys ahead of the scan a key is fetched from memory.
-constexpr long long kRecordAhead = 32;
-constexpr long long kTextAhead = 16;
-}  // namespace
 
 bool search_known_letters(WordBase& base, std::string_view letters, int n, int longest,
                           RunContext& ctx, std::vector<std::string>& results) {
@@ -35,23 +30,18 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
         // p = 100 - idx*100/count changes only when idx falls below the first
         // index of its hundredth: it is worked out only there.
         long long below = count;
-        for (long long idx = count - 1; idx >= 0 && ctx.running(); --idx) {
+        KeyCursor cursor(keys, wanted.mask());
+        while (ctx.running() && cursor.next()) {
             ctx.pump();
             if (!ctx.running()) break;  // stopped: the result was presented already
+            const long long idx = static_cast<long long>(cursor.index());
             if (idx < below) {
                 const long long q = idx * 100 / count;
                 below = (q * count + 99) / 100;
                 if (guard.changed(a, 100 - q)) ctx.progress(fraction_progress(a, b, 100 - q));
             }
-            const size_t i = static_cast<size_t>(idx);
-            // The keys a few turns ahead that may hold the letters are
-            // fetched from memory now: the record first, then its text.
-            if (idx >= kRecordAhead && wanted.may_be_in(keys.letters(i - kRecordAhead)))
-                keys.prefetch(i - kRecordAhead, false);
-            if (idx >= kTextAhead && wanted.may_be_in(keys.letters(i - kTextAhead)))
-                keys.prefetch(i - kTextAhead, true);
-            if (wanted.may_be_in(keys.letters(i)) && wanted.contained_in_upper(keys[i]))
-                base.find_anagrams_at(keys, i, results);
+            if (cursor.passes() && wanted.contained_in_upper(keys[cursor.index()]))
+                base.find_anagrams_at(keys, cursor.index(), results);
         }
         keys.clear();
     }

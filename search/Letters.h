@@ -34,6 +34,8 @@ class LetterMultiset {
     // upper-case letters, as the searches pass them); a quick test before
     // the exact one.
     bool may_be_in(uint32_t key_letters) const { return (key_letters & mask_) == mask_; }
+    // The bits may_be_in asks of a key's letter_mask.
+    uint32_t mask() const { return mask_; }
 
   private:
     template <bool Upper>
