@@ -20,28 +20,15 @@
 
 #include "base/IniFile.h"
 #include "base/WordBase.h"
+#include "tests/base/BaseEntries.h"
 #include "text/Text.h"
 
 namespace {
 
 using namespace litomer;
 
-// The entries as a reader of the file finds them: every section name in file
-// order, each with the keys and values a lookup by that name reaches.
-using Entries =
-    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
-
-Entries entries_of(IniFile& ini) {
-    Entries out;
-    std::vector<std::string> sections, keys;
-    ini.ReadSections(sections);
-    for (const std::string& s : sections) {
-        auto& [name, pairs] = out.emplace_back(s, decltype(out[0].second){});
-        ini.ReadSection(s, keys);
-        for (const std::string& k : keys) pairs.emplace_back(k, ini.ReadString(s, k));
-    }
-    return out;
-}
+using test::Entries;
+using test::entries_of;
 
 const std::string& base_path() {
     static const std::string path = [] {

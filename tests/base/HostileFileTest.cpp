@@ -11,6 +11,7 @@
 
 #include "base/IniFile.h"
 #include "base/WordBase.h"
+#include "tests/base/BaseEntries.h"
 #include "tests/base/TempDir.h"
 #include "text/Text.h"
 
@@ -22,22 +23,8 @@ using litomer::test::write_bytes;
 
 namespace {
 
-// Every section name in file order, each with the keys and values a lookup by
-// that name reaches: what a reader of the file finds.
-using Entries =
-    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>>;
-
-Entries entries_of(IniFile& ini) {
-    Entries out;
-    std::vector<std::string> sections, keys;
-    ini.ReadSections(sections);
-    for (const std::string& s : sections) {
-        auto& pairs = out.emplace_back(s, Entries::value_type::second_type{}).second;
-        ini.ReadSection(s, keys);
-        for (const std::string& k : keys) pairs.emplace_back(k, ini.ReadString(s, k));
-    }
-    return out;
-}
+using litomer::test::Entries;
+using litomer::test::entries_of;
 
 std::string fixture(const std::string& name) {
     return read_bytes(std::string(LITOMER_TEST_DATA) + "/hostile/" + name);
