@@ -44,12 +44,17 @@ CliBatch::~CliBatch() {
 
 bool CliBatch::read_line(std::string& line) {
     for (;;) {
-        const size_t nl = buffer_.find('\n');
+        const size_t nl = buffer_.find('\n', pos_);
         if (nl != std::string::npos) {
-            line = buffer_.substr(0, nl);
-            buffer_.erase(0, nl + 1);
+            line.assign(buffer_, pos_, nl - pos_);
+            pos_ = nl + 1;
             return true;
         }
+        // What was taken goes only now, once a read's worth: dropping it line
+        // by line would move the rest of the buffer for every word and put
+        // the reader's own time into the program's.
+        buffer_.erase(0, pos_);
+        pos_ = 0;
         char buf[1 << 16];
         const ssize_t n = ::read(from_, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;

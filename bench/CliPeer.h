@@ -30,7 +30,8 @@ class CliBatch {
     pid_t pid_ = -1;
     int to_ = -1;
     int from_ = -1;
-    std::string buffer_;
+    std::string buffer_;  // read from the program, not yet taken from pos_ on
+    size_t pos_ = 0;
 };
 
 // grep -P: the words made only of letters, each at most as often as given
