@@ -123,7 +123,10 @@ TEST(WordBaseStorable, TheOneRuleOfWhichWordsTheBaseCanStore) {
         {"[[", false},
         {"[_", false},  // key "[_"
         {";", false},
-        {";a", false},  // key ";A"
+        {";a", false},   // key ";A"
+        {"; k", false},  // key " ;K": the blank before ";" is passed over when read
+        {"k ;", false},
+        {"[ 1", true},  // key " 1["
         {"[a", true},   // key "A["
         {"ле\rто"_w, false},
         {"ле\nто"_w, false},
