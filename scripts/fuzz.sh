@@ -12,5 +12,8 @@ cmake --build build-fuzz --target base_fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd build-fuzz
+# Each input writes and flushes a real base file: in memory (tmpfs) that costs
+# nothing, so many more inputs are tried in the same time.
+if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 ./fuzz/base_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 "$work" ../fuzz/corpus
