@@ -52,7 +52,13 @@ int batch(const CliOptions& global, OpenBase& base, CliStreams& io) {
     long long number = 0;
     bool found = false, failed = false;
     std::vector<std::string> room;
-    while (std::getline(io.in, line)) {
+    for (;;) {
+        set_idle(true);
+        // A press after the last search's end found no search to stop.
+        if (stop_requested()) return kExitInterrupted;
+        const bool got = static_cast<bool>(std::getline(io.in, line));
+        set_idle(false);
+        if (!got) break;
         ++number;
         const std::vector<std::string> words = split_words(line);
         if (words.empty()) continue;

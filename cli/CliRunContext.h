@@ -14,6 +14,11 @@ void install_interrupt_handler();
 // Clears the running flag as Ctrl-C does; and sets it again.
 void request_stop();
 void clear_stop();
+// While idle, Ctrl-C ends the program at once, as it would without the
+// handler: a batch is idle while it waits for its next line, when no search
+// runs and every answer is written out. Otherwise the first Ctrl-C would only
+// clear a flag that no search is there to see.
+void set_idle(bool idle);
 // Whether Ctrl-C (or request_stop) cleared the flag.
 extern volatile std::sig_atomic_t g_stop;
 inline bool stop_requested() {

@@ -15,15 +15,22 @@ namespace {
 // The built program, started as a process with pipes for its streams.
 class Process {
   public:
-    explicit Process(const std::vector<std::string>& args) {
-        int out[2], err[2];
+    // With input, its standard input is a pipe that write_in feeds;
+    // otherwise /dev/null.
+    explicit Process(const std::vector<std::string>& args, bool input = false) {
+        int out[2], err[2], in[2] = {-1, -1};
         if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe");
+        if (input && ::pipe(in) != 0) throw std::runtime_error("pipe");
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(out[1], 1);
             ::dup2(err[1], 2);
-            const int null = ::open("/dev/null", O_RDONLY);
-            ::dup2(null, 0);
+            if (input) {
+                ::dup2(in[0], 0);
+                ::close(in[1]);
+            } else {
+                ::dup2(::open("/dev/null", O_RDONLY), 0);
+            }
             ::close(out[0]);
             ::close(err[0]);
             std::vector<char*> argv{const_cast<char*>(LITOMER_CLI)};
@@ -34,8 +41,23 @@ class Process {
         }
         ::close(out[1]);
         ::close(err[1]);
+        if (input) {
+            ::close(in[0]);
+            in_ = in[1];
+        }
         out_ = out[0];
         err_ = err[0];
+    }
+    ~Process() {
+        if (in_ >= 0) ::close(in_);
+    }
+    void write_in(const std::string& text) {
+        ASSERT_EQ(::write(in_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    // Reads standard output until it holds text (or ends).
+    void wait_for_out(const std::string& text) {
+        while (out_text_.find(text) == std::string::npos && read_some(out_, out_text_)) {
+        }
     }
     // Reads standard error until it holds text (or ends).
     void wait_for_err(const std::string& text) {
@@ -50,12 +72,26 @@ class Process {
         }
         while (read_some(err_, err_text_)) {
         }
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
+        int status = status_;
+        if (!reaped_) ::waitpid(pid_, &status, 0);
         ::close(out_);
         ::close(err_);
+        term_signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // Whether it ends within that many seconds; it is killed when not.
+    bool ends_within(int seconds) {
+        for (int i = 0; i < seconds * 100; ++i) {
+            if (::waitpid(pid_, &status_, WNOHANG) == pid_) return reaped_ = true;
+            ::usleep(10000);
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status_, 0);
+        reaped_ = true;
+        return false;
+    }
+    // The signal that ended it, once finished; 0 when it exited.
+    int term_signal() const { return term_signal_; }
     const std::string& out() const { return out_text_; }
     const std::string& err() const { return err_text_; }
 
@@ -68,7 +104,10 @@ class Process {
         return true;
     }
     pid_t pid_ = -1;
-    int out_ = -1, err_ = -1;
+    int out_ = -1, err_ = -1, in_ = -1;
+    int term_signal_ = 0;
+    int status_ = 0;
+    bool reaped_ = false;
     std::string out_text_, err_text_;
 };
 
@@ -150,6 +189,26 @@ TEST(CliBinaryTest, CtrlCEndsAnImportCleanly) {
     const CliRun stats = run_cli_in_process({"stats", "--base", base});
     ASSERT_EQ(stats.status, 0) << stats.err;
     EXPECT_EQ(lines_of(stats.out).at(0), "words: " + std::to_string(added));
+}
+
+// Catches a batch that outlives the first Ctrl-C while it waits for its next
+// line: the flag the press sets has no search to stop, so it used to take a
+// second press.
+TEST(CliBinaryTest, OneCtrlCEndsABatchThatWaitsForInput) {
+    TempDir dir;
+    const std::string base = dir.file("litomer.INI");
+    std::filesystem::copy_file(std::string(LITOMER_TEST_DATA) + "/worked_example.ini", base);
+    Process p({"--batch", "--base", base}, true);
+    p.write_in("anagram тело\n");
+    p.wait_for_out("тело\n\n");  // answered; now it waits for the next line
+    p.signal(SIGINT);
+    EXPECT_TRUE(p.ends_within(20)) << "still waiting after one Ctrl-C";
+    const int status = p.finish();
+    // Ended by the signal, or by its own 130 when the press came just before
+    // it began to wait.
+    EXPECT_TRUE(p.term_signal() == SIGINT || status == 130) << status << " " << p.err();
+    EXPECT_EQ(p.out(), "лето\nтело\n\n");
+    EXPECT_EQ(p.err(), "");
 }
 
 }  // namespace
