@@ -1,9 +1,9 @@
 // Program entry: the application object, the shared state, the main window.
 #include <QApplication>
-#include <QIcon>
 #include <exception>
 
 #include "app/AppState.h"
+#include "app/ApplicationSetup.h"
 #include "app/TForm1.h"
 #include "base/BaseLocation.h"
 #include "text/Text.h"
@@ -11,13 +11,8 @@
 
 int main(int argc, char** argv) {
     using namespace litomer;
-    using namespace litomer::literals;
     QApplication qt(argc, argv);
-    // The task bar matches the window with its menu entry by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral(LITOMER_APP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/" LITOMER_APP_ID ".png")));
-    ui::Application->Initialize();
-    ui::Application->setTitle("Литомер"_w);
+    set_up_application();
     try {
         // The word base lies beside the executable, named after it, unless
         // an installed program cannot write there (base/BaseLocation.h).

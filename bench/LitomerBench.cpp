@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/ApplicationSetup.h"
 #include "app/TForm1.h"
 #include "bench/CliPeer.h"
 #include "bench/GrepPeer.h"
@@ -135,6 +136,8 @@ std::vector<std::string> load_sorted_lines(const std::string& path) {
 class Bench {
   public:
     Bench(std::string list, bool quick) : list_(std::move(list)), quick_(quick) {}
+    // This program's own file, to start it as a new window process.
+    const std::string self_ = fs::read_symlink("/proc/self/exe").string();
     int run();
 
   private:
@@ -181,6 +184,8 @@ class Bench {
     // The base file right after the import.
     fs::path imported_copy() const { return dir_ / "imported.INI"; }
     double startup_ms_ = NAN;
+    double fresh_startup_ms_ = NAN;  // a new window process, from its start
+    void fresh_start();
 };
 
 void Bench::click(TButton& button) {
@@ -334,6 +339,33 @@ void Bench::restart() {
     row.met = row.ours <= 1000;
     row.note = cp1251_to_utf8(form_->StatusBar1.Panels(0).Text());
     startup_ms_ = row.ours;
+    rows_.push_back(row);
+}
+
+// Starts the program afresh on the imported base, as a user does: a new
+// process, from its start to the window shown (a child of this one, see
+// window_start). restart() times only the part after the process and the
+// toolkit are up, in a process that already held the base once; a whole
+// call of litomer-cli is timed as this one is.
+void Bench::fresh_start() {
+    const int reps = quick_ ? 1 : 3;
+    std::vector<double> times;
+    PeerRun last;
+    for (int r = 0; r < reps; ++r) {
+        last = run_peer({self_, "--window-start", base_path()});
+        times.push_back(last.ms);
+    }
+    Row row{"start-up of a new window process on that base"};
+    row.ours = median(times);
+    row.target = "<= 1 s";
+    row.met = row.ours <= 1000 && last.exit_code == 0;
+    row.note = "process start to window shown; the row above: " +
+               std::to_string(static_cast<long>(startup_ms_)) + " ms of it";
+    if (last.exit_code != 0 || last.output != "ready\n") {
+        row.note = "the new window did not start: WRONG";
+        fail("a new window process failed: " + last.output);
+    }
+    fresh_startup_ms_ = row.ours;
     rows_.push_back(row);
 }
 
@@ -683,8 +715,8 @@ void Bench::cli_rows() {
         }
     }
 
-    // A whole call: process start to its last word, against the window's
-    // start-up on the same base plus the same search.
+    // A whole call: process start to its last word, against a new window
+    // process's start-up on the same base plus the same search in the window.
     for (SearchCase& c : cases_) {
         if (c.cli_line != "anagram риепрм" && c.cli_line != "letters ая" &&
             c.cli_line != "mask п++ме+++")
@@ -697,11 +729,16 @@ void Bench::cli_rows() {
         Row row{"CLI whole call: " + c.cli_line};
         PeerRun last;
         row.ours = peer(argv, last);
-        row.peer = startup_ms_ + c.ours_ms;
+        row.peer = fresh_startup_ms_ + c.ours_ms;
         row.target = "<= 1.2 x window start-up + search";
         row.met = row.ours <= 1.2 * row.peer;
-        row.note = std::to_string(count_of(last.output)) + " words; peer = window start-up " +
-                   std::to_string(static_cast<long>(startup_ms_)) + " ms + its search";
+        char in_process[64];
+        std::snprintf(in_process, sizeof in_process, "%.2f", row.ours / (startup_ms_ + c.ours_ms));
+        row.note = std::to_string(count_of(last.output)) + " words; peer = a new window process " +
+                   std::to_string(static_cast<long>(fresh_startup_ms_)) +
+                   " ms + its search; ratio to the start-up row timed in the bench's own "
+                   "process: " +
+                   in_process;
         if (last.exit_code > 1) fail("litomer-cli " + c.cli_line + " failed");
         rows_.push_back(row);
     }
@@ -799,6 +836,7 @@ int Bench::run() {
         note_memory("import");
         restart();
         note_memory("start-up");
+        fresh_start();
         searches();
         note_memory("searches");
         add_one_word();
@@ -836,7 +874,37 @@ int Bench::run() {
 }  // namespace
 }  // namespace litomer::bench
 
+namespace {
+
+// The child of Bench::fresh_start: the program's start on base, up to its
+// window shown; then "ready" on the standard output and an end at once (what
+// follows is no part of a start-up).
+int window_start(int argc, char** argv, const std::string& base) {
+    using namespace litomer;
+    QApplication app(argc, argv);
+    set_up_application();
+    bench::Boxes boxes;  // a box would wait for a click that never comes
+    ui::Application->setBoxHook(&boxes);
+    AppState state(base);
+    TForm1 form(state);
+    form.Show();
+    QCoreApplication::processEvents();
+    if (!boxes.errors.empty()) {
+        std::printf("error box: %s\n", cp1251_to_utf8(boxes.errors.front()).c_str());
+        std::fflush(stdout);
+        std::_Exit(2);
+    }
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc == 3 && std::string(argv[1]) == "--window-start")
+        return window_start(argc, argv, argv[2]);
     std::string list;
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
@@ -852,7 +920,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: litomer_bench WORDLIST [--quick]\n");
         return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     litomer::ui::Application->Initialize();
     litomer::ui::Application->setTitle(litomer::utf8_to_cp1251("Литомер"));
