@@ -73,6 +73,14 @@ class IniFile {
     // character is no "[" or ";"; no blanks at the ends of the section or
     // the value. std::logic_error otherwise (see ini_line).
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // As WriteString, onto the copy as the peek_* calls last showed it: no
+    // freshness check first. A caller that decided what to write from what it
+    // peeked (which bucket has room, the words a key holds) writes with this,
+    // so that a reading of a file changed meanwhile cannot slip in between
+    // and take the write where the decision never looked; that change is
+    // merged when the write reaches the file (see set_merge). The file must
+    // have been read (a peek_* call would be allowed).
+    void write_peeked(std::string_view section, std::string_view key, std::string_view value);
     // Empties list, then adds every section name in file order.
     void ReadSections(std::vector<std::string>& list);
     // Empties list, then adds every key of the section in file order; a missing
@@ -172,6 +180,7 @@ class IniFile {
     // fetched from memory ahead of its turn in a scan.
     void fetch_ahead(uint32_t line, bool text) const;
     void ensure_loaded();
+    void write_entry(std::string_view section, std::string_view key, std::string_view value);
     void refresh_from_disk();
     void begin_reload();
     void finish_loading();

@@ -237,7 +237,7 @@ bool WordBase::add_word(std::string_view word) {
         if (stored) return false;
         // The new word goes behind the words already stored under the key.
         std::string joined = std::string(v) + "|" + w;
-        ini_.WriteString(bucket_name(length, at), k, joined);
+        ini_.write_peeked(bucket_name(length, at), k, joined);
         return true;
     }
     // The first bucket with room: buckets only fill up until the file is
@@ -245,7 +245,7 @@ bool WordBase::add_word(std::string_view word) {
     if (static_cast<size_t>(length) >= first_open_.size()) first_open_.resize(length + 1, 0);
     int& open = first_open_[length];
     while (open < n && ini_.peek_key_count(bucket_name(length, open)) >= kBucketCapacity) ++open;
-    ini_.WriteString(bucket_name(length, open), k, w);
+    ini_.write_peeked(bucket_name(length, open), k, w);
     return true;
 }
 

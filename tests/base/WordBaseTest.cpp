@@ -9,7 +9,10 @@
 #include <unistd.h>
 #include <algorithm>
 
+#include <filesystem>
+
 #include "base/LetterKey.h"
+#include "tests/base/FaultyFileSystem.h"
 #include "tests/base/TempDir.h"
 #include "text/Text.h"
 
@@ -423,4 +426,77 @@ TEST_F(WordBaseTest, ImportsAndAddsOfThreeProcessesAtOnceAllReachTheBase) {
     IniFile::KeyHit hits[2];
     for (int i = 0; i < kWords; i += 97)
         EXPECT_EQ(fresh.peek_key_everywhere(letter_key(first(i)), hits, 2), 1u) << first(i);
+}
+
+namespace {
+
+// A copy of the base at path, with words added by another program.
+std::string their_version(const std::string& path, const std::string& name,
+                          const std::vector<std::string>& words) {
+    const std::string theirs = std::filesystem::path(path).parent_path() / name;
+    std::filesystem::copy_file(path, theirs, std::filesystem::copy_options::overwrite_existing);
+    IniFile ini(theirs);
+    WordBase base(ini);
+    for (const std::string& w : words) EXPECT_TRUE(base.add_word(w));
+    return theirs;
+}
+
+// Puts that version in place of the base, as another program's write does.
+void swap_in(const std::string& theirs, const std::string& path) {
+    const std::string spare = path + ".swap";
+    std::filesystem::copy_file(theirs, spare, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::rename(spare, path);
+}
+
+}  // namespace
+
+// Catches a word filed by what one reading of the file showed but written into
+// a later reading, taken just before the write: when another program had
+// filled the bucket meanwhile, it came to hold 101 keys; when it had added a
+// word under the same key, the words read before replaced that word.
+TEST(WordBaseWhileAnotherWrites, AWordGoesWhereTheFileAsItIsNowHasRoomForIt) {
+    using litomer::test::FaultyFileSystem;
+    using Op = FaultyFileSystem::Op;
+    TempDir dir;
+    const std::string path = dir.file("litomer.INI");
+    {
+        IniFile ini(path);
+        WordBase base(ini);
+        for (int i = 0; i < 99; ++i) ASSERT_TRUE(base.add_word(six_letter_word(i)));
+    }
+    const std::string key0 = six_letter_word(0);  // АААЯЯЯ
+    const std::string ours_anagram = utf8_to_cp1251("ЯАААЯЯ");
+    const std::string their_anagram = utf8_to_cp1251("ААЯЯАЯ");
+    FaultyFileSystem fs;
+    IniFile ini(path, fs);
+    WordBase base(ini);
+    ini.refresh();
+
+    // The other program fills the bucket right after this add has looked
+    // (the second stat from now: the first is the add's own freshness check).
+    const std::string theirs1 = their_version(path, "theirs1.INI", {six_letter_word(99)});
+    fs.before(Op::kStat, 2, [&] { swap_in(theirs1, path); });
+    ASSERT_TRUE(base.add_word(six_letter_word(100)));
+
+    // The other program adds a word under a key right after this add has
+    // looked at the words of that key.
+    const std::string theirs2 = their_version(path, "theirs2.INI", {their_anagram});
+    fs.before(Op::kStat, 2, [&] { swap_in(theirs2, path); });
+    ASSERT_TRUE(base.add_word(ours_anagram));
+
+    IniFile fresh(path);
+    WordBase check(fresh);
+    fresh.refresh();
+    for (size_t i = 0; i < fresh.peek_section_count(); ++i)
+        EXPECT_LE(fresh.peek_key_count(fresh.peek_section_name(i)), WordBase::kBucketCapacity)
+            << fresh.peek_section_name(i);
+    std::vector<std::string> words;
+    for (int i = 0; i <= 100; ++i) {
+        words.clear();
+        EXPECT_EQ(check.find_anagrams(six_letter_word(i), words), i == 0 ? 3 : 1) << i;
+    }
+    words.clear();
+    check.find_anagrams(key0, words);
+    EXPECT_EQ(words, (std::vector<std::string>{AnsiLowerCase(key0), AnsiLowerCase(their_anagram),
+                                               AnsiLowerCase(ours_anagram)}));
 }
