@@ -79,9 +79,9 @@ struct IniFile::Impl : IniLines {
 
     // Does the next step of a reading under way; true when the copy in
     // memory is complete. Raises ReadError as begin_load.
-    bool load_some(const std::string& path) {
+    bool load_some(const std::string& path, bool wait) {
         if (!loader.active()) return true;
-        if (!loader.step(*this, path)) return false;
+        if (!loader.step(*this, path, wait)) return false;
         loaded = true;
         stamp = loader.stamp();
         return true;
@@ -133,10 +133,14 @@ void IniFile::begin_reload() {
 }
 
 bool IniFile::load_step() {
+    return advance_load(false);
+}
+
+bool IniFile::advance_load(bool wait) {
     Impl& m = *impl_;
     if (!m.loader.active()) return true;
     try {
-        if (!m.load_some(path_)) return false;
+        if (!m.load_some(path_, wait)) return false;
     } catch (const ReadError& e) {
         fail_read(e.what());
     }
@@ -146,7 +150,7 @@ bool IniFile::load_step() {
 }
 
 void IniFile::finish_loading() {
-    while (!load_step()) {
+    while (!advance_load(true)) {
     }
 }
 

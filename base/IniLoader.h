@@ -1,9 +1,22 @@
 // Reads the word base file into its lines a few MiB a step, so a caller can
 // keep a window answering in between: the bytes, then the lines, then the
 // index of their keys.
+//
+// The index of the keys is built on a second thread while the lines are made
+// (the two take about as long, and a start-up waits for both): that thread
+// indexes each batch of lines once the steps have published it, in the order
+// of the lines, as the steps would. While it runs it owns the key index and
+// the kShared marks of the lines it has been given; the steps make the lines
+// after those. The table of lines is sized before and never moves meanwhile:
+// a file with more lines than line breaks (CR alone ends a line too) stops
+// the thread first and indexes the rest in the steps.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <exception>
 #include <string>
+#include <thread>
 
 #include "base/FileReader.h"
 #include "base/FileStamp.h"
@@ -14,6 +27,9 @@ namespace litomer {
 class IniLoader {
   public:
     explicit IniLoader(FileSystem& fs) : reader(fs) {}
+    ~IniLoader() { stop(); }
+    IniLoader(const IniLoader&) = delete;
+    IniLoader& operator=(const IniLoader&) = delete;
 
     // Begins a reading of the file at path into into, which is emptied
     // first, so the old and the new copy are never in memory together.
@@ -21,14 +37,29 @@ class IniLoader {
     void begin(IniLines& into, const std::string& path);
     // Does the next step; true when the lines are complete (then stamp() is
     // the file's as read). Raises ReadError as begin, also when the file
-    // keeps changing while it is read.
-    bool step(IniLines& into, const std::string& path);
+    // keeps changing while it is read. Once the lines are made and only the
+    // indexing thread is left, a step with wait waits for it; one without
+    // returns false until it is done.
+    bool step(IniLines& into, const std::string& path, bool wait = false);
     bool active() const { return active_; }
     const FileStamp& stamp() const { return stamp_; }
     // Drops a reading under way.
     void stop();
 
   private:
+    // progress_: the lines published to the indexing thread, and flags.
+    static constexpr uint64_t kLinesMask = 0xFFFFFFFFu;
+    static constexpr uint64_t kAllPublished = uint64_t{1} << 32;  // no more will come
+    static constexpr uint64_t kCancel = uint64_t{1} << 33;        // end at once
+
+    void start_indexing(IniLines& into);
+    void index_beside(IniLines& into);
+    void publish(uint32_t lines, uint64_t flags = 0);
+    // Ends the indexing thread once it has indexed all that was published
+    // (or at once with cancel); raises what it raised.
+    void end_indexing(bool cancel);
+    bool indexing_done() const { return indexed_beside_.load(std::memory_order_acquire); }
+    void index_range(IniLines& into, uint32_t from, uint32_t to);
     void start(IniLines& into, const std::string& path);
     void read_some(IniLines& into, size_t budget);
     void parse_some(IniLines& into, size_t budget);
@@ -43,6 +74,12 @@ class IniLoader {
     uint32_t section_ = kNoSection;  // the section the next parsed line is in
     uint32_t indexed_ = 0;           // lines the indexing has looked at
     FileStamp stamp_;                // the file as it was opened
+
+    std::thread indexer_;
+    std::atomic<uint64_t> progress_{0};
+    std::atomic<bool> indexed_beside_{false};  // the thread indexed all it was given
+    uint32_t indexed_by_thread_ = 0;           // how many: read once it has ended
+    std::exception_ptr indexer_error_;         // what it raised: read once it has ended
 };
 
 }  // namespace litomer

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 
 #include "tests/base/FaultyFileSystem.h"
@@ -87,4 +89,102 @@ TEST(IniLoaderTest, AMissingFileGivesNoLines) {
     EXPECT_EQ(load(loader, lines, dir.file("none.INI")), 1);
     EXPECT_TRUE(lines.lines.empty());
     EXPECT_FALSE(loader.stamp().exists);
+}
+
+namespace {
+
+// A base of many sections whose keys recur: in other sections (shared) and
+// twice in one section (the first one counts), with the given line end.
+std::string many_sections(const std::string& eol) {
+    std::string text;
+    for (int s = 0; s < 300; ++s) {
+        text += "[5_" + std::to_string(s) + "]" + eol;
+        for (int k = 0; k < 100; ++k) {
+            text += "K" + std::to_string((s * 37 + k * 11) % 4000) + "=" + std::to_string(s) + eol;
+            if (k % 30 == 0) text += "K" + std::to_string(s * 100 + k) + "=again" + eol;
+        }
+        text += "; a note" + eol + eol;
+    }
+    return text;
+}
+
+// What the index must say, worked out line by line: the first entry of each
+// key in each section, and whether the key stands in another section too.
+void expect_index_of_the_file(const IniLines& lines) {
+    std::map<std::pair<uint32_t, std::string>, uint32_t> first;
+    std::map<std::string, std::set<uint32_t>> sections_of;
+    for (uint32_t id = 0; id < lines.lines.size(); ++id) {
+        const Line& l = lines.lines[id];
+        if (!l.is_entry() || l.section == kNoSection) continue;
+        const std::string key(lines.key(l));
+        first.emplace(std::make_pair(l.section, key), id);
+        sections_of[key].insert(l.section);
+    }
+    size_t checked = 0;
+    for (uint32_t id = 0; id < lines.lines.size(); ++id) {
+        const Line& l = lines.lines[id];
+        if (!l.is_entry() || l.section == kNoSection) continue;
+        const std::string key(lines.key(l));
+        ASSERT_EQ(lines.find_key(l.section, key), first.at({l.section, key})) << key;
+        // (a repeated key is no entry of the index)
+        if (first.at({l.section, key}) == id) {
+            ASSERT_EQ((l.size_and_kind & Line::kShared) != 0, sections_of[key].size() > 1) << key;
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 30000u);
+    EXPECT_EQ(lines.keys.size(), first.size());
+}
+
+}  // namespace
+
+// Catches an index built beside the reading that misses or doubles a key, or
+// marks shared keys wrongly: with CR LF, LF, and CR alone (more lines than the
+// line breaks counted, so the table of lines grows while the thread works),
+// in steps that never wait and in steps that do.
+TEST(IniLoaderTest, TheIndexBuiltBesideTheReadingIsTheIndexOfTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    for (const std::string eol : {"\r\n", "\n", "\r"}) {
+        write_bytes(path, many_sections(eol));
+        for (bool wait : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (eol == "\r"   ? "CR"
+                                                : eol == "\n" ? "LF"
+                                                              : "CRLF")
+                                            << (wait ? ", waiting" : ", not waiting"));
+            IniLines lines;
+            IniLoader loader(FileSystem::real());
+            loader.begin(lines, path);
+            while (!loader.step(lines, path, wait)) {
+            }
+            EXPECT_EQ(lines.sections.size(), 300u);
+            expect_index_of_the_file(lines);
+        }
+    }
+}
+
+// Catches a reading begun again, or dropped, while its index is being built
+// beside it: the thread must be stopped before the lines it reads go.
+TEST(IniLoaderTest, AReadingBegunAgainWhileIndexingStartsClean) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path, many_sections("\r\n"));
+    IniLines lines;
+    IniLoader loader(FileSystem::real());
+    for (int steps = 1; steps < 6; ++steps) {
+        loader.begin(lines, path);
+        for (int i = 0; i < steps; ++i) loader.step(lines, path);
+    }
+    loader.begin(lines, path);
+    while (!loader.step(lines, path, true)) {
+    }
+    expect_index_of_the_file(lines);
+    {
+        IniLines dropped;
+        IniLoader other(FileSystem::real());
+        other.begin(dropped, path);
+        other.step(dropped, path);
+        other.step(dropped, path);
+        other.stop();
+    }
 }
