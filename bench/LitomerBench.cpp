@@ -184,8 +184,8 @@ class Bench {
     // The base file right after the import.
     fs::path imported_copy() const { return dir_ / "imported.INI"; }
     double startup_ms_ = NAN;
-    double fresh_startup_ms_ = NAN;  // a new window process, from its start
     void fresh_start();
+    double fresh_window_ms();
 };
 
 void Bench::click(TButton& button) {
@@ -350,23 +350,22 @@ void Bench::restart() {
 void Bench::fresh_start() {
     const int reps = quick_ ? 1 : 3;
     std::vector<double> times;
-    PeerRun last;
-    for (int r = 0; r < reps; ++r) {
-        last = run_peer({self_, "--window-start", base_path()});
-        times.push_back(last.ms);
-    }
+    for (int r = 0; r < reps; ++r) times.push_back(fresh_window_ms());
     Row row{"start-up of a new window process on that base"};
     row.ours = median(times);
     row.target = "<= 1 s";
-    row.met = row.ours <= 1000 && last.exit_code == 0;
+    row.met = row.ours <= 1000;
     row.note = "process start to window shown; the row above: " +
                std::to_string(static_cast<long>(startup_ms_)) + " ms of it";
-    if (last.exit_code != 0 || last.output != "ready\n") {
-        row.note = "the new window did not start: WRONG";
-        fail("a new window process failed: " + last.output);
-    }
-    fresh_startup_ms_ = row.ours;
     rows_.push_back(row);
+}
+
+// One start of a new window process on the base, up to the window shown.
+double Bench::fresh_window_ms() {
+    const PeerRun run = run_peer({self_, "--window-start", base_path()});
+    if (run.exit_code != 0 || run.output != "ready\n")
+        fail("a new window process failed: " + run.output);
+    return run.ms;
 }
 
 void Bench::searches() {
@@ -717,6 +716,8 @@ void Bench::cli_rows() {
 
     // A whole call: process start to its last word, against a new window
     // process's start-up on the same base plus the same search in the window.
+    // The two are started in turns, so that both meet the machine as it is.
+    const int call_reps = quick_ ? 1 : 5;
     for (SearchCase& c : cases_) {
         if (c.cli_line != "anagram риепрм" && c.cli_line != "letters ая" &&
             c.cli_line != "mask п++ме+++")
@@ -724,20 +725,28 @@ void Bench::cli_rows() {
         std::vector<std::string> argv{cli};
         for (const std::string& a : {c.cli_line.substr(0, c.cli_line.find(' ')),
                                      c.cli_line.substr(c.cli_line.find(' ') + 1)})
-            argv.push_back(a);
+            argv.insert(argv.end(), a);
         argv.insert(argv.end(), {"--base", base_path()});
-        Row row{"CLI whole call: " + c.cli_line};
+        std::vector<double> calls, starts;
         PeerRun last;
-        row.ours = peer(argv, last);
-        row.peer = fresh_startup_ms_ + c.ours_ms;
+        for (int r = 0; r < call_reps; ++r) {
+            last = run_peer(argv);
+            calls.push_back(last.ms);
+            starts.push_back(fresh_window_ms());
+        }
+        const double start_ms = median(starts);
+        Row row{"CLI whole call: " + c.cli_line};
+        row.ours = median(calls);
+        row.peer = start_ms + c.ours_ms;
         row.target = "<= 1.2 x window start-up + search";
         row.met = row.ours <= 1.2 * row.peer;
         char in_process[64];
         std::snprintf(in_process, sizeof in_process, "%.2f", row.ours / (startup_ms_ + c.ours_ms));
-        row.note = std::to_string(count_of(last.output)) + " words; peer = a new window process " +
-                   std::to_string(static_cast<long>(fresh_startup_ms_)) +
-                   " ms + its search; ratio to the start-up row timed in the bench's own "
-                   "process: " +
+        row.note = std::to_string(count_of(last.output)) + " words, median of " +
+                   std::to_string(call_reps) + "; peer = a new window process " +
+                   std::to_string(static_cast<long>(start_ms)) +
+                   " ms (started in turn with the calls) + its search; ratio to the start-up "
+                   "row timed in the bench's own process: " +
                    in_process;
         if (last.exit_code > 1) fail("litomer-cli " + c.cli_line + " failed");
         rows_.push_back(row);

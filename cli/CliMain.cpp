@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "base/BaseLocation.h"
+#include "base/Block.h"
 #include "cli/BaseCommands.h"
 #include "cli/CliError.h"
 #include "cli/CliOptions.h"
@@ -31,12 +32,24 @@ void write_words(const std::vector<std::string>& words, std::ostream& out) {
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
+// Room in words for as many words as the base has lines, taken at once and
+// backed by large pages where the system offers them: grown step by step, a
+// large answer (a quarter of a million words) cost more page faults than its
+// search. Pages no answer reaches are never touched.
+void make_room(std::vector<std::string>& words, OpenBase& base) {
+    const size_t lines = base.words().ini().line_count();
+    if (words.capacity() >= lines) return;
+    words.reserve(lines);
+    prefer_huge_pages(words.data(), words.capacity() * sizeof(std::string));
+}
+
 // Runs one search and writes its words; the exit status. words is working
 // room, kept from search to search in a batch.
 int search(const CliOptions& options, OpenBase& base, CliStreams& io,
            std::vector<std::string>& words) {
     CliRunContext ctx;
     words.clear();
+    make_room(words, base);
     if (!run_search(options, base, ctx, words)) {
         io.err << "litomer-cli: stopped\n";
         return kExitInterrupted;
