@@ -596,7 +596,8 @@ TEST(IniFileTest, WhatWouldNotReadBackIsRefused) {
     EXPECT_EQ(read_bytes(path), before);
 }
 
-// Rules of use that a caller can break are checked in every build.
+// Rules of use that a caller can break are checked in every build: peeking,
+// and writing what was peeked, only once the base is read whole.
 TEST(IniFileTest, PeekingWhileTheBaseIsReadIsRefused) {
     TempDir dir;
     const std::string path = dir.file("b.INI");
@@ -610,6 +611,11 @@ TEST(IniFileTest, PeekingWhileTheBaseIsReadIsRefused) {
     EXPECT_THROW(ini.peek_section_count(), std::logic_error);
     EXPECT_THROW(ini.peek_value("2_0", "K0"), std::logic_error);
     EXPECT_THROW(ini.end_batch(), std::logic_error) << "no batch is open";
+    EXPECT_THROW(ini.write_peeked("2_0", "K0", "y"), std::logic_error) << "nothing was peeked";
     ini.refresh();
     EXPECT_EQ(ini.peek_key_count("2_0"), 100u);
+    IniFile unread(path);
+    EXPECT_THROW(unread.write_peeked("2_0", "K0", "y"), std::logic_error) << "never read";
+    ini.write_peeked("2_0", "K0", "y");
+    EXPECT_EQ(IniFile(path).ReadString("2_0", "K0"), "y");
 }
