@@ -85,8 +85,9 @@ void IniLoader::start_indexing(IniLines& into) {
     indexed_beside_.store(false, std::memory_order_relaxed);
     indexed_by_thread_ = 0;
     indexer_error_ = nullptr;
+    std::function<void()> body = [this, &into] { index_beside(into); };
     try {
-        indexer_ = std::thread([this, &into] { index_beside(into); });
+        indexer_ = start_thread_ ? start_thread_(std::move(body)) : std::thread(std::move(body));
     } catch (const std::system_error&) {
         // No thread to be had: the steps index the lines after making them.
     }

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -26,7 +27,13 @@ namespace litomer {
 
 class IniLoader {
   public:
-    explicit IniLoader(FileSystem& fs) : reader(fs) {}
+    // How the indexing thread is started: runs body on a new thread, or
+    // raises std::system_error when the system has none to give (then the
+    // steps index the lines). A test can stand in for the system here.
+    using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
+
+    explicit IniLoader(FileSystem& fs, ThreadStarter start_thread = {})
+        : reader(fs), start_thread_(std::move(start_thread)) {}
     ~IniLoader() { stop(); }
     IniLoader(const IniLoader&) = delete;
     IniLoader& operator=(const IniLoader&) = delete;
@@ -75,6 +82,7 @@ class IniLoader {
     uint32_t indexed_ = 0;           // lines the indexing has looked at
     FileStamp stamp_;                // the file as it was opened
 
+    ThreadStarter start_thread_;
     std::thread indexer_;
     std::atomic<uint64_t> progress_{0};
     std::atomic<bool> indexed_beside_{false};  // the thread indexed all it was given

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include "tests/base/FaultyFileSystem.h"
 #include "tests/base/TempDir.h"
@@ -187,4 +188,21 @@ TEST(IniLoaderTest, AReadingBegunAgainWhileIndexingStartsClean) {
         other.step(dropped, path);
         other.stop();
     }
+}
+
+// Catches a reading that fails, or leaves keys out, when the system gives no
+// second thread: the steps then index the lines themselves.
+TEST(IniLoaderTest, WithoutASecondThreadTheStepsIndexTheLines) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path, many_sections("\r\n"));
+    int refused = 0;
+    IniLines lines;
+    IniLoader loader(FileSystem::real(), [&](std::function<void()>) -> std::thread {
+        ++refused;
+        throw std::system_error(EAGAIN, std::generic_category());
+    });
+    load(loader, lines, path);
+    EXPECT_EQ(refused, 1);
+    expect_index_of_the_file(lines);
 }
