@@ -329,21 +329,19 @@ void IniFile::reserve(size_t entries) {
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    LITOMER_CHECK(ini_line::header_reads_back(section) && ini_line::entry_reads_back(key, value),
-                  "WriteString: the entry would not read back as written");
     ensure_loaded();
     write_entry(section, key, value);
 }
 
 void IniFile::write_peeked(std::string_view section, std::string_view key, std::string_view value) {
-    LITOMER_CHECK(ini_line::header_reads_back(section) && ini_line::entry_reads_back(key, value),
-                  "WriteString: the entry would not read back as written");
     LITOMER_CHECK(impl_->loaded && !impl_->loader.active(),
                   "write_peeked before the base was read");
     write_entry(section, key, value);
 }
 
 void IniFile::write_entry(std::string_view section, std::string_view key, std::string_view value) {
+    LITOMER_CHECK(ini_line::header_reads_back(section) && ini_line::entry_reads_back(key, value),
+                  "WriteString: the entry would not read back as written");
     Impl& m = *impl_;
     if (m.unreadable) raise_unreadable();
     if (!m.room_for(section.size() + key.size() + value.size() + 8)) fail_write(true);

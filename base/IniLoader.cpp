@@ -83,7 +83,6 @@ void IniLoader::start_indexing(IniLines& into) {
     if (into.buffer.size() == 0) return;
     progress_.store(0, std::memory_order_relaxed);
     indexed_beside_.store(false, std::memory_order_relaxed);
-    indexed_by_thread_ = 0;
     indexer_error_ = nullptr;
     std::function<void()> body = [this, &into] { index_beside(into); };
     try {
@@ -114,7 +113,7 @@ void IniLoader::index_beside(IniLines& into) {
     } catch (...) {
         indexer_error_ = std::current_exception();
     }
-    indexed_by_thread_ = done;
+    indexed_ = done;
     indexed_beside_.store(true, std::memory_order_release);
 }
 
@@ -132,7 +131,6 @@ void IniLoader::end_indexing(bool cancel) {
     std::exception_ptr error = std::move(indexer_error_);
     indexer_error_ = nullptr;
     if (cancel) return;
-    indexed_ = indexed_by_thread_;
     if (error) std::rethrow_exception(error);
 }
 

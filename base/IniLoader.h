@@ -79,14 +79,15 @@ class IniLoader {
     size_t line_estimate_ = 0;       // line breaks among the bytes read
     size_t parsed_ = 0;              // bytes of the buffer made into lines
     uint32_t section_ = kNoSection;  // the section the next parsed line is in
-    uint32_t indexed_ = 0;           // lines the indexing has looked at
-    FileStamp stamp_;                // the file as it was opened
+    // Lines the indexing has looked at; while the indexing thread runs, its
+    // own count, read once it has ended.
+    uint32_t indexed_ = 0;
+    FileStamp stamp_;  // the file as it was opened
 
     ThreadStarter start_thread_;
     std::thread indexer_;
     std::atomic<uint64_t> progress_{0};
     std::atomic<bool> indexed_beside_{false};  // the thread indexed all it was given
-    uint32_t indexed_by_thread_ = 0;           // how many: read once it has ended
     std::exception_ptr indexer_error_;         // what it raised: read once it has ended
 };
 

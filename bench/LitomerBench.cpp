@@ -725,7 +725,7 @@ void Bench::cli_rows() {
         std::vector<std::string> argv{cli};
         for (const std::string& a : {c.cli_line.substr(0, c.cli_line.find(' ')),
                                      c.cli_line.substr(c.cli_line.find(' ') + 1)})
-            argv.insert(argv.end(), a);
+            argv.push_back(a);
         argv.insert(argv.end(), {"--base", base_path()});
         std::vector<double> calls, starts;
         PeerRun last;
@@ -930,7 +930,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication app(argc, argv);
-    litomer::ui::Application->Initialize();
-    litomer::ui::Application->setTitle(litomer::utf8_to_cp1251("Литомер"));
+    litomer::set_up_application();
     return litomer::bench::Bench(list, quick).run();
 }

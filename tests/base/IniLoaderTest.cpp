@@ -19,10 +19,10 @@ using Op = FaultyFileSystem::Op;
 
 namespace {
 
-int load(IniLoader& loader, IniLines& lines, const std::string& path) {
+int load(IniLoader& loader, IniLines& lines, const std::string& path, bool wait = false) {
     loader.begin(lines, path);
     int steps = 1;
-    while (!loader.step(lines, path)) ++steps;
+    while (!loader.step(lines, path, wait)) ++steps;
     return steps;
 }
 
@@ -155,9 +155,7 @@ TEST(IniLoaderTest, TheIndexBuiltBesideTheReadingIsTheIndexOfTheFile) {
                                             << (wait ? ", waiting" : ", not waiting"));
             IniLines lines;
             IniLoader loader(FileSystem::real());
-            loader.begin(lines, path);
-            while (!loader.step(lines, path, wait)) {
-            }
+            load(loader, lines, path, wait);
             EXPECT_EQ(lines.sections.size(), 300u);
             expect_index_of_the_file(lines);
         }
@@ -176,9 +174,7 @@ TEST(IniLoaderTest, AReadingBegunAgainWhileIndexingStartsClean) {
         loader.begin(lines, path);
         for (int i = 0; i < steps; ++i) loader.step(lines, path);
     }
-    loader.begin(lines, path);
-    while (!loader.step(lines, path, true)) {
-    }
+    load(loader, lines, path, true);
     expect_index_of_the_file(lines);
     {
         IniLines dropped;
