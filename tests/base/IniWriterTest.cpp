@@ -19,6 +19,14 @@ using Op = FaultyFileSystem::Op;
 
 namespace {
 
+// Reads the file at path into lines.
+void read_lines(IniLines& lines, const std::string& path) {
+    IniLoader loader(FileSystem::real());
+    loader.begin(lines, path);
+    while (!loader.step(lines, path, true)) {
+    }
+}
+
 // Writes lines to target in steps of budget bytes; the number of steps, or
 // -1 when a write was refused.
 int write(FileSystem& fs, const IniLines& lines, const std::string& target, size_t budget) {
@@ -47,10 +55,7 @@ TEST(IniWriterTest, WritesEveryLineInFileOrderInSteps) {
     const std::string path = dir.file("b.INI");
     write_bytes(path, "; mine\n[1_0]\r\nA=1\r\n[2_0]\rAB=2\r\n[3_0]\r\nABC=3\r\n");
     IniLines lines;
-    IniLoader loader(FileSystem::real());
-    loader.begin(lines, path);
-    while (!loader.step(lines, path)) {
-    }
+    read_lines(lines, path);
     const std::string text = "B=2";
     uint32_t id = lines.add_line(lines.store(text), 3, 0);
     lines.sections[0].lines.push_back(id);
@@ -66,10 +71,7 @@ TEST(IniWriterTest, ARefusedWriteIsReported) {
     const std::string path = dir.file("b.INI");
     write_bytes(path, "[1_0]\r\nA=1\r\n");
     IniLines lines;
-    IniLoader loader(FileSystem::real());
-    loader.begin(lines, path);
-    while (!loader.step(lines, path)) {
-    }
+    read_lines(lines, path);
     FaultyFileSystem fs;
     fs.fail(Op::kWritev, 1, ENOSPC);
     EXPECT_EQ(write(fs, lines, path, 1 << 20), -1);
