@@ -211,4 +211,27 @@ TEST(CliBinaryTest, OneCtrlCEndsABatchThatWaitsForInput) {
     EXPECT_EQ(p.err(), "");
 }
 
+// Catches a phrase search that Ctrl-C does not stop at once, or that loses
+// the answers written before it: a search far too long to end by itself
+// (eighteen blanks over thousands of words, no limit) stops at the press with
+// whole lines written and status 130.
+TEST(CliBinaryTest, CtrlCStopsAPhraseSearchWithItsAnswers) {
+    TempDir dir;
+    const std::string base = dir.file("litomer.INI");
+    write_made_up_base(base, 5000, 7);
+    Process p({"phrase", "??????????????????", "--words", "1-18", "--limit", "0", "--base", base});
+    p.wait_for_out("\n");  // answers are coming
+    p.signal(SIGINT);
+    EXPECT_TRUE(p.ends_within(20)) << "still running after Ctrl-C";
+    EXPECT_EQ(p.finish(), 130) << p.err();
+    EXPECT_EQ(p.err(), "litomer-cli: stopped\n");
+    ASSERT_FALSE(p.out().empty());
+    EXPECT_EQ(p.out().back(), '\n');
+    for (const std::string& line : lines_of(p.out())) {
+        size_t letters = 0;
+        for (unsigned char c : line) letters += c != ' ' && (c & 0xC0) != 0x80;
+        EXPECT_EQ(letters, 18u) << line;
+    }
+}
+
 }  // namespace
