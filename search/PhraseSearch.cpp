@@ -60,7 +60,10 @@ class PhraseRun {
   public:
     PhraseRun(const PhraseQuery& q, const PhraseWords& words, std::vector<std::string> with,
               Tiles tiles, RunContext& ctx)
-        : q_(q), words_(words), with_(std::move(with)), tiles_(tiles), ctx_(ctx) {}
+        : q_(q), words_(words), with_(std::move(with)), tiles_(tiles), ctx_(ctx) {
+        for (int c = 0; c < 256; ++c)
+            if (tiles_.left[c] > 0) letters_.push_back(static_cast<unsigned char>(c));
+    }
 
     // Searches answers of least_words to most_words words of the base over
     // length letters; false when stopped.
@@ -107,6 +110,9 @@ class PhraseRun {
     // among the words from index from on.
     void search(int depth, int rest, size_t from) {
         const int most_left = most_ - depth;
+        // A tile left that no word from here on holds can never be used.
+        for (unsigned char c : letters_)
+            if (tiles_.left[c] > 0 && words_.end_of_letter(c) <= from) return;
         // A last word that takes every letter left.
         if (depth + 1 >= least_) finish(rest, from);
         if (most_left < 2 || over()) return;
@@ -169,6 +175,7 @@ class PhraseRun {
     std::vector<std::string> with_;
     Tiles tiles_;
     RunContext& ctx_;
+    std::vector<unsigned char> letters_;  // the letters of the tiles, each once
     int least_ = 0, most_ = 0;
     std::vector<size_t> chosen_;
     long long answers_ = 0;

@@ -64,6 +64,7 @@ bool PhraseWords::gather(WordBase& base, const TileRack& rack, int min_length, b
     offset_.clear();
     length_.clear();
     by_key_.clear();
+    end_of_letter_.fill(0);
     base.refresh();
     const int longest = std::min(static_cast<int>(rack.size()), WordBase::kMaxWordLength);
     std::vector<uint32_t> offsets;
@@ -106,6 +107,9 @@ bool PhraseWords::gather(WordBase& base, const TileRack& rack, int min_length, b
     std::vector<uint32_t>().swap(offsets);
     std::vector<uint8_t>().swap(lengths);
     std::vector<uint32_t>().swap(order);
+    end_of_letter_.fill(0);
+    for (size_t i = 0; i < offset_.size(); ++i)
+        for (char c : key(i)) end_of_letter_[static_cast<unsigned char>(c)] = i + 1;
     by_key_.resize(offset_.size());
     std::iota(by_key_.begin(), by_key_.end(), 0u);
     std::sort(by_key_.begin(), by_key_.end(), [this](uint32_t a, uint32_t b) {

@@ -6,6 +6,7 @@
 // (AlphabetLess).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ class PhraseWords {
     // The indices of the words whose folded key is key, ascending.
     std::pair<const uint32_t*, const uint32_t*> with_key(std::string_view key) const;
 
+    // One past the index of the last word whose key holds the folded
+    // character c (0 when none does).
+    size_t end_of_letter(unsigned char c) const { return end_of_letter_[c]; }
+
     // The folded key of a word (any case), as gather makes it.
     static std::string folded_key(std::string_view word, bool yo_as_e);
 
@@ -58,6 +63,7 @@ class PhraseWords {
     std::vector<uint32_t> offset_;
     std::vector<uint8_t> length_;
     std::vector<uint32_t> by_key_;  // indices by (length, key, index)
+    std::array<size_t, 256> end_of_letter_{};
 };
 
 }  // namespace litomer
