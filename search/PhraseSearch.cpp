@@ -110,11 +110,15 @@ class PhraseRun {
     // among the words from index from on.
     void search(int depth, int rest, size_t from) {
         const int most_left = most_ - depth;
-        // A tile left that no word from here on holds can never be used.
+        // Every tile left needs a word that holds its letter, and the words
+        // come in index order: past the last word holding one of those
+        // letters, no choice can use all the tiles.
+        size_t end = words_.size();
         for (unsigned char c : letters_)
-            if (tiles_.left[c] > 0 && words_.end_of_letter(c) <= from) return;
+            if (tiles_.left[c] > 0) end = std::min(end, words_.end_of_letter(c));
+        if (end <= from) return;
         // A last word that takes every letter left.
-        if (depth + 1 >= least_) finish(rest, from);
+        if (depth + 1 >= least_) finish(rest, from, end);
         if (most_left < 2 || over()) return;
         // A word that leaves room for at least one more: it leaves at least
         // the shortest length, and the words after it (none longer) can
@@ -122,12 +126,11 @@ class PhraseRun {
         const int longest = rest - std::max(q_.min_length, 1);
         const int shortest = (rest + most_left - 1) / most_left;
         if (longest < shortest) return;
-        const size_t n = words_.size();
         size_t i = std::max(from, words_.first_at_most(longest));
         const size_t first = i;
-        for (; i < n && words_.length(i) >= shortest && !over(); ++i) {
+        for (; i < end && words_.length(i) >= shortest && !over(); ++i) {
             step();
-            if (depth == 0) show_progress(i - first, n - first);
+            if (depth == 0) show_progress(i - first, end - first);
             if (!tiles_.take(words_.key(i))) continue;
             chosen_.push_back(i);
             search(depth + 1, rest - words_.length(i), i);
@@ -136,8 +139,9 @@ class PhraseRun {
         }
     }
 
-    // The answers whose last word takes the rest letters left.
-    void finish(int rest, size_t from) {
+    // The answers whose last word takes the rest letters left, among the
+    // words from index from up to end.
+    void finish(int rest, size_t from, size_t end) {
         if (over()) return;
         if (tiles_.deficit == tiles_.blanks) {
             // No blank left: the letters left are the word's key.
@@ -146,9 +150,8 @@ class PhraseRun {
                 emit_with(*p);
             return;
         }
-        const size_t n = words_.size();
         for (size_t i = std::max(from, words_.first_at_most(rest));
-             i < n && words_.length(i) == rest && !over(); ++i) {
+             i < end && words_.length(i) == rest && !over(); ++i) {
             step();
             if (!tiles_.take(words_.key(i))) continue;
             emit_with(i);
