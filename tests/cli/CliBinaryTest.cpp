@@ -1,6 +1,7 @@
 #include "tests/cli/CliTestSupport.h"  // first: before GoogleTest
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +85,21 @@ class Process {
         for (int i = 0; i < seconds * 100; ++i) {
             if (::waitpid(pid_, &status_, WNOHANG) == pid_) return reaped_ = true;
             ::usleep(10000);
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status_, 0);
+        reaped_ = true;
+        return false;
+    }
+    // As ends_within, reading its standard output meanwhile, so that a
+    // program with much to write is not held up by a full pipe.
+    bool ends_within_reading(int seconds) {
+        for (int i = 0; i < seconds * 100; ++i) {
+            pollfd fd{out_, POLLIN, 0};
+            if (::poll(&fd, 1, 10) > 0 && !read_some(out_, out_text_)) {
+                ::waitpid(pid_, &status_, 0);  // its output ended: it is ending
+                return reaped_ = true;
+            }
         }
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, &status_, 0);
@@ -222,7 +238,7 @@ TEST(CliBinaryTest, CtrlCStopsAPhraseSearchWithItsAnswers) {
     Process p({"phrase", "??????????????????", "--words", "1-18", "--limit", "0", "--base", base});
     p.wait_for_out("\n");  // answers are coming
     p.signal(SIGINT);
-    EXPECT_TRUE(p.ends_within(20)) << "still running after Ctrl-C";
+    EXPECT_TRUE(p.ends_within_reading(20)) << "still running after Ctrl-C";
     EXPECT_EQ(p.finish(), 130) << p.err();
     EXPECT_EQ(p.err(), "litomer-cli: stopped\n");
     ASSERT_FALSE(p.out().empty());
