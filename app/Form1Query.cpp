@@ -22,6 +22,9 @@ void TForm1::build_query() {
     build_length_page();
     build_position_page();
     build_count_page();
+    TabSheet5.create(PageControl1, "TabSheet5");
+    TabSheet5.setCaption("Из букв"_w);
+    build_from_letters_page();
     PageControl1.setActivePage(TabSheet3);
 
     put(Button28, GroupBox6, "Button28", {8, 340, 265, 41}, 1);

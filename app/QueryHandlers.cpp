@@ -16,7 +16,8 @@ void TForm1::Button28Click() {
         return;
     }
     QuerySwitches switches{CheckBox1.Checked(), CheckBox2.Checked(), CheckBox3.Checked()};
-    if (!switches.any()) {
+    const bool by_letters = CheckBox13.Checked();
+    if (!switches.any() && !by_letters) {
         Panel4.setVisible(false);
         Panel5.setVisible(false);
         Panel6.setVisible(false);
@@ -31,7 +32,8 @@ void TForm1::Button28Click() {
         return;
     }
     // The lists are taken once: changes made during the run do not reach it.
-    const QueryPlan plan = plan_query(switches, state.criteria, state.base.longest_length());
+    QueryPlan plan = plan_query(switches, state.criteria, state.base.longest_length());
+    const bool letters_readable = !by_letters || add_from_letters_criterion(plan);
     for (const std::string& text : plan.messages) ui::Application->ShowMessage(text);
     // A letter group holding a character Windows-1251 lacks is in no stored word.
     const auto unreadable = [](const std::vector<std::string>& lines) {
@@ -41,7 +43,7 @@ void TForm1::Button28Click() {
     };
     if (plan.error != 0) {
         StatusBar1.Panels(2).setText(error_text(plan.error));
-    } else if ((switches.position && unreadable(state.criteria.positions())) ||
+    } else if (!letters_readable || (switches.position && unreadable(state.criteria.positions())) ||
                (switches.count && unreadable(state.criteria.counts()))) {
         // Nothing is found.
     } else {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "query/QueryEngine.h"
 #include "ui/TBitBtn.h"
 #include "ui/TButton.h"
 #include "ui/TCSpinEdit.h"
@@ -113,6 +114,9 @@ class TForm1 : public ui::TForm {
     void Memo2DblClick();
     void Memo5DblClick();
     void CheckBox4Click();
+    // The page "Из букв".
+    void CheckBox13Click();
+    void BitBtn11Click();
 
     // The whole client area.
     TGroupBox GroupBox2;
@@ -202,6 +206,14 @@ class TForm1 : public ui::TForm {
     TBitBtn BitBtn6;
     TLabel Label16, Label17, Label21;
 
+    // Query page "Из букв": words made only of the letters given.
+    TTabSheet TabSheet5;
+    TPanel Panel8;
+    TCheckBox CheckBox13;  // the page's criterion switch
+    TLabel Label26, Label27;
+    TEdit Edit9;  // the letters, "?" a blank tile
+    TBitBtn BitBtn11;
+
   private:
     void build_frame();
     void build_anagram();
@@ -213,6 +225,11 @@ class TForm1 : public ui::TForm {
     void build_adding();
     void build_result();
     void build_known_letters();
+    void build_from_letters_page();
+    // Adds the "Из букв" page's criterion to a query plan: error 2 with its
+    // message when the field holds no letter. Returns false when the field
+    // holds a character the base cannot hold (no word can meet it then).
+    bool add_from_letters_criterion(QueryPlan& plan);
 };
 
 }  // namespace litomer

@@ -37,6 +37,7 @@
 #include "app/TForm1.h"
 #include "bench/CliPeer.h"
 #include "bench/GrepPeer.h"
+#include "bench/PhrasePeer.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
 
@@ -103,6 +104,7 @@ struct SearchCase {
     std::vector<std::string> peer_argv;       // grep and its arguments, list last
     std::string target = "ratio < 1";
     double limit_ms = NAN;  // an absolute target instead of the ratio
+    double peer_ratio = 1;  // the ratio to the peer's time to stay below
     // Filled by the run.
     double ours_ms = NAN;
     double display_ms = NAN;  // of ours_ms, putting the words in Memo5
@@ -149,6 +151,7 @@ class Bench {
     void memory();
     void peers();
     void cli_rows();
+    void phrase_rows();
     void check_base();
     void import_utf8_list();
     void print_table() const;
@@ -459,6 +462,26 @@ void Bench::searches() {
         cases_.push_back(c);
     }
 
+    // The query page "Из букв" alone: the words made only of the letters of
+    // "апельсин" (the "words from a word" game without a length).
+    {
+        SearchCase c;
+        c.work = "query page \"Из букв\" alone: \"апельсин\"";
+        c.fill = [](TForm1& f) {
+            for (TCheckBox* box : {&f.CheckBox1, &f.CheckBox2, &f.CheckBox3})
+                box->setChecked(false);
+            f.CheckBox13.setChecked(true);
+            f.Edit9.setText("апельсин"_w);
+        };
+        c.button = [](TForm1& f) -> TButton& { return f.Button28; };
+        c.peer_argv = {"grep", "-P", from_letters_regex("апельсин"_w), list_};
+        c.target = "<= 0.5 x grep";
+        c.peer_ratio = 0.5;
+        // Its words come by length, shortest first: litomer-cli's from gives
+        // the longest first, so there is no batch line to set beside it.
+        cases_.push_back(c);
+    }
+
     for (SearchCase& c : cases_) {
         std::vector<double> times;
         for (int r = 0; r < reps; ++r) {
@@ -553,7 +576,8 @@ void Bench::peers() {
         row.peer = median(times);
         c.peer_ms = row.peer;
         row.target = c.target;
-        row.met = std::isnan(c.limit_ms) ? row.ours < row.peer : row.ours <= c.limit_ms;
+        row.met =
+            std::isnan(c.limit_ms) ? row.ours < c.peer_ratio * row.peer : row.ours <= c.limit_ms;
         row.note = std::to_string(c.word_count) + " / " + std::to_string(raw);
         if (raw != peer_words.size()) {
             row.note += " (" + std::to_string(peer_words.size()) + " case-blind)";
@@ -623,6 +647,7 @@ void Bench::cli_rows() {
     };
 
     for (SearchCase& c : cases_) {
+        if (c.cli_line.empty()) continue;
         Row row{"CLI --batch: " + c.work};
         row.ours = timed(c.cli_line);
         row.peer = c.peer_ms;
@@ -753,6 +778,108 @@ void Bench::cli_rows() {
     }
 }
 
+// Phrase anagrams: litomer-cli phrase in --batch mode on the base, and whole
+// calls side by side with Debian's `an` on two lists, the headwords of the
+// hunspell dictionary and the list of the base, each program reading its
+// list or base afresh; the answer sets of the two compared.
+void Bench::phrase_rows() {
+    const int reps = quick_ ? 1 : 3;
+    const std::string cli = LITOMER_CLI_PATH;
+    {
+        CliBatch batch(cli, base_path());
+        std::vector<std::string> answers;
+        batch.ask("anagram а", answers);  // the base is read
+        const std::pair<std::string, double> cases[] = {
+            {"phrase апельсин --words 1-2", 5},
+            {"phrase программист --words 1-3", 200},  // the first 1000 answers
+        };
+        for (const auto& [line, limit] : cases) {
+            std::vector<double> times;
+            for (int r = 0; r < reps; ++r) times.push_back(batch.ask(line, answers));
+            Row row{"CLI --batch: " + line};
+            row.ours = median(times);
+            char target[32];
+            std::snprintf(target, sizeof target, "<= %.0f ms", limit);
+            row.target = target;
+            row.met = row.ours <= limit;
+            row.note = std::to_string(answers.size()) + " answers";
+            rows_.push_back(row);
+        }
+    }
+
+    const std::string an = an_program();
+    if (an.empty()) {
+        Row row{"phrase vs an (Debian)"};
+        row.note = "an is not installed: no rows";
+        rows_.push_back(row);
+        return;
+    }
+    // The headwords, in a base of their own made by litomer-cli import.
+    const std::string dic = "/usr/share/hunspell/ru_RU.dic";
+    struct List {
+        std::string name, base, utf8;
+        size_t words;
+    };
+    std::vector<List> lists;
+    if (fs::is_regular_file(dic)) {
+        const fs::path heads = dir_ / "heads";
+        fs::create_directories(heads);
+        const std::string cp = (heads / "heads.txt").string(),
+                          utf = (heads / "heads-utf8.txt").string();
+        const size_t n = write_headwords(dic, cp, utf);
+        const std::string base = (heads / "litomer.INI").string();
+        if (run_peer({cli, "import", cp, "--base", base}, true).exit_code > 1)
+            fail("litomer-cli could not import the headwords");
+        lists.push_back({"headwords", base, utf, n});
+    }
+    const std::string utf8_list = (dir_ / "words-utf8.txt").string();
+    if (!fs::exists(utf8_list)) write_utf8_list(list_, utf8_list);
+    size_t list_words = 0;
+    {
+        std::ifstream in(list_, std::ios::binary);
+        for (std::string line; std::getline(in, line);) ++list_words;
+    }
+    lists.push_back({"list", base_path(), utf8_list, list_words});
+
+    const int call_reps = quick_ ? 1 : 5;
+    for (const List& l : lists) {
+        // The whole calls, in turns.
+        const std::vector<std::string> ours_argv = {cli,   "phrase", "апельсин", "--words",
+                                                    "1-2", "--base", l.base};
+        const std::vector<std::string> an_argv = {an, "-d", l.utf8, "-l", "2", "апельсин"};
+        std::vector<double> ours, theirs;
+        PeerRun ours_run, an_run;
+        for (int r = 0; r < call_reps; ++r) {
+            ours_run = run_peer(ours_argv);
+            ours.push_back(ours_run.ms);
+            an_run = run_peer(an_argv);
+            theirs.push_back(an_run.ms);
+        }
+        if (ours_run.exit_code > 1) fail("litomer-cli phrase failed on the " + l.name);
+        Row row{"whole call on the " + l.name + ": phrase апельсин --words 1-2 vs an -l 2"};
+        row.ours = median(ours);
+        row.peer = median(theirs);
+        row.target = "<= 0.25 x an";
+        row.met = row.ours <= 0.25 * row.peer;
+        // The same answers: ё and е one letter (--yo, an folds them), an's
+        // answers that read й as и left out, no limit.
+        const PeerRun all = run_peer({cli, "phrase", "апельсин", "--words", "1-2", "--yo",
+                                      "--limit", "0", "--base", l.base});
+        const std::set<std::string> a = answer_set(all.output, false);
+        const std::set<std::string> b = answer_set(an_run.output, true);
+        row.note = std::to_string(l.words) + " words; " + std::to_string(a.size()) + " / " +
+                   std::to_string(b.size()) + " answers (an's reading й as и left out), ";
+        if (a == b) {
+            row.note += "same answers";
+        } else {
+            row.note += "DIFFERENT answers";
+            fail("phrase апельсин on the " + l.name + ": the answers differ from an's");
+        }
+        row.note += "; median of " + std::to_string(call_reps) + ", in turns";
+        rows_.push_back(row);
+    }
+}
+
 // Every word of the list, upper-cased, is in the base, and nothing else but
 // the seeds and the word added from the window.
 void Bench::check_base() {
@@ -854,6 +981,7 @@ int Bench::run() {
         state_.reset();
         peers();
         cli_rows();
+        phrase_rows();
         check_base();
         import_utf8_list();
     } catch (const Exception& e) {

@@ -11,6 +11,7 @@
 #include "cli/CliRunContext.h"
 #include "cli/HelpText.h"
 #include "cli/OpenBase.h"
+#include "cli/PhraseCommand.h"
 #include "cli/SearchCommands.h"
 #include "cli/Utf8Edge.h"
 #include "text/Text.h"
@@ -47,6 +48,7 @@ void make_room(std::vector<std::string>& words, OpenBase& base) {
 // room, kept from search to search in a batch.
 int search(const CliOptions& options, OpenBase& base, CliStreams& io,
            std::vector<std::string>& words) {
+    if (options.command == "phrase") return run_phrase(options, base, io);
     CliRunContext ctx;
     words.clear();
     make_room(words, base);
@@ -80,7 +82,8 @@ int batch(const CliOptions& global, OpenBase& base, CliStreams& io) {
             if (o.base || o.batch || o.help)
                 throw CliError("--base, --batch and --help are not for a batch line");
             if (!is_search_command(o.command))
-                throw CliError("a batch line is a search (anagram, letters, mask, query, from)");
+                throw CliError(
+                    "a batch line is a search (anagram, letters, mask, query, from, phrase)");
             o.yo = o.yo || global.yo;
             const int status = search(o, base, io, room);
             if (status == kExitInterrupted) return status;

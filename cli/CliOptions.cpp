@@ -27,6 +27,7 @@ const std::map<std::string, CommandRule>& rules() {
         {"add", {{}, -1}},
         {"import", {{}, 1}},
         {"stats", {{}, 0}},
+        {"phrase", {{"--yo", "--min", "--words", "--with", "--limit"}, 1}},
     };
     return r;
 }
@@ -34,7 +35,9 @@ const std::map<std::string, CommandRule>& rules() {
 bool takes_value(const std::string& option) {
     static const std::vector<std::string> with_value = {
         "--base", "--unknown", "--exclude", "--min", "--length", "--pos", "--count"};
-    return std::find(with_value.begin(), with_value.end(), option) != with_value.end();
+    static const std::vector<std::string> phrase_values = {"--words", "--with", "--limit"};
+    return std::find(with_value.begin(), with_value.end(), option) != with_value.end() ||
+           std::find(phrase_values.begin(), phrase_values.end(), option) != phrase_values.end();
 }
 
 bool is_flag(const std::string& option) {
@@ -44,14 +47,17 @@ bool is_flag(const std::string& option) {
 }  // namespace
 
 const std::vector<std::string>& command_names() {
+    // clang-format off
     static const std::vector<std::string> names = {"anagram", "letters", "mask",   "query",
-                                                   "from",    "add",     "import", "stats"};
+                                                   "from",    "add",     "import", "stats",
+                                                   "phrase"};
+    // clang-format on
     return names;
 }
 
 bool is_search_command(const std::string& command) {
     return command == "anagram" || command == "letters" || command == "mask" ||
-           command == "query" || command == "from";
+           command == "query" || command == "from" || command == "phrase";
 }
 
 CliOptions parse_options(const std::vector<std::string>& args) {
@@ -106,6 +112,15 @@ CliOptions parse_options(const std::vector<std::string>& args) {
         if (name == "--length") o.lengths.push_back(value);
         if (name == "--pos") o.positions.push_back(value);
         if (name == "--count") o.counts.push_back(value);
+        if (name == "--words") o.words = value;
+        if (name == "--with") o.with.push_back(value);
+        if (name == "--limit") {
+            int n = 0;
+            if (!TryStrToInt(value, n) || n < 0)
+                throw CliError("--limit needs a number of answers (0: no limit), not \"" + value +
+                               "\"");
+            o.limit = n;
+        }
         if (name == "--min") {
             int n = 0;
             if (!TryStrToInt(value, n) || n < 0)

@@ -21,6 +21,9 @@ struct CliOptions {
     std::vector<std::string> lengths;    // --length A-B, as given
     std::vector<std::string> positions;  // --pos GROUP@A-B, as given
     std::vector<std::string> counts;     // --count GROUP@A-B, as given
+    std::optional<std::string> words;    // --words MIN-MAX, as given
+    std::vector<std::string> with;       // --with WORD (UTF-8), as given
+    std::optional<int> limit;            // --limit N
 };
 
 // The commands, in the order the help lists them.

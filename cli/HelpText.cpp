@@ -18,6 +18,7 @@ Commands:
   add WORD...           add words to the base
   import FILE           add every word of a list, one a line
   stats                 the base's figures
+  phrase LETTERS        every way to write all these letters as words
 
 Options (before or after the command):
   --base FILE   the word base to use (default: litomer.INI beside the program,
@@ -36,6 +37,7 @@ Examples:
   litomer-cli from апельсин --min 4
   litomer-cli mask 'п++ме*' --exclude уюя
   printf 'anagram кот\nmask к+т\n' | litomer-cli --batch
+  litomer-cli phrase апельсин --words 1-2
 )";
 
 const char* const kAnagram = R"(Usage: litomer-cli anagram [--yo] LETTERS
@@ -129,6 +131,32 @@ Example:
   litomer-cli stats --base ~/words/litomer.INI
 )";
 
+const char* const kPhrase =
+    R"(Usage: litomer-cli phrase [--words MIN-MAX] [--min N] [--with WORD]... [--limit N] [--yo] LETTERS
+Phrase anagrams: every set of words of the base that uses each letter given
+exactly once. A "?" is a blank tile that stands for any one letter; blanks
+between the letters are left out (a name may be typed as it is written).
+  --words MIN-MAX  fewest and most words in an answer (default 1-3; "N": N)
+  --min N          only words of N letters or more
+  --with WORD      every answer holds this word (it may be any word; it takes
+                   its letters first and counts among the words); repeatable
+  --limit N        stop after N answers (default 1000; 0: no limit)
+  --yo             ё and е are the same letter
+One answer a line, its words separated by one blank, the longer word first and
+words of one length alphabetically (ё after е). A set of words comes once,
+whatever their order. Answers come in the order of their words compared in
+turn: at the first place two answers differ, the one with the longer word
+there comes first, or of two words of one length the one first in the
+alphabet; words given with --with do not take part in this order. Answers are
+written as they are found; Ctrl-C stops the search with those found so far
+written (exit status 130).
+
+Examples:
+  litomer-cli phrase апельсин --words 1-2
+  litomer-cli phrase 'лев толстой' --words 2-3 --min 3
+  litomer-cli phrase программист --with мир --limit 20
+)";
+
 }  // namespace
 
 std::string help_text(const std::string& command) {
@@ -140,6 +168,7 @@ std::string help_text(const std::string& command) {
     if (command == "add") return kAdd;
     if (command == "import") return kImport;
     if (command == "stats") return kStats;
+    if (command == "phrase") return kPhrase;
     return kProgram;
 }
 

@@ -150,7 +150,12 @@ class QueryRun {
     bool run() {
         const QuerySwitches& sw = plan_.switches;
         const bool filtered = sw.position || sw.count;
-        for (int length = plan_.lowest; length <= plan_.highest && ctx_.running(); ++length) {
+        int lowest = plan_.lowest, highest = plan_.highest;
+        if (plan_.from_letters) {
+            lowest = std::max(lowest, 1);
+            highest = std::min(highest, static_cast<int>(plan_.from_letters->size()));
+        }
+        for (int length = lowest; length <= highest && ctx_.running(); ++length) {
             if (sw.length && !listed(length)) continue;
             gather(length);
             if (filtered)
@@ -169,6 +174,12 @@ class QueryRun {
     bool listed(int length) const {
         return length >= 0 && static_cast<size_t>(length) < plan_.length_listed.size() &&
                plan_.length_listed[static_cast<size_t>(length)];
+    }
+
+    // Whether the k-th key fits the rack of from_letters (always, unset).
+    bool from_letters(size_t k) const {
+        const auto& rack = plan_.from_letters;
+        return !rack || (rack->may_fit(keys_.letters(k)) && rack->fits(keys_[k]));
     }
 
     void gather(int length) {
@@ -191,6 +202,7 @@ class QueryRun {
             ctx_.pump();
             if (!ctx_.running()) break;
             key_progress(length, k);
+            if (!from_letters(k)) continue;
             base_.find_anagrams_at(keys_, k, results_);
         }
     }
@@ -202,7 +214,8 @@ class QueryRun {
         const QuerySwitches& sw = plan_.switches;
         for (size_t k = 0; k < keys_.size() && ctx_.running(); ++k) {
             key_progress(length, k);
-            if (!required_.may_be_in(keys_.letters(k)) || !required_.contained_in(keys_[k]))
+            if (!required_.may_be_in(keys_.letters(k)) || !required_.contained_in(keys_[k]) ||
+                !from_letters(k))
                 continue;
             words_.clear();
             if (base_.find_anagrams_at(keys_, k, words_) == 0) continue;

@@ -8,6 +8,7 @@
 // handler must show, the run reports through the RunContext.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "base/WordBase.h"
 #include "query/CriteriaLists.h"
 #include "search/RunContext.h"
+#include "search/TileRack.h"
 
 namespace litomer {
 
@@ -78,6 +80,11 @@ struct QueryPlan {
     std::vector<char> length_listed;  // by length, when the length switch is on
     std::vector<QueryEntry> position_entries;
     std::vector<QueryEntry> count_entries;
+    // When set, a word must also be made only of these tiles, each used at
+    // most once (TileRack::fits). The caller sets it after planning; it may
+    // be set alone, with no switch on. Lengths above the rack's size and
+    // length 0 are then not scanned.
+    std::optional<TileRack> from_letters;
 };
 
 // Plans the query from the switches and the lists, as they are now. Does not
@@ -88,6 +95,8 @@ QueryPlan plan_query(const QuerySwitches& switches, const CriteriaLists& lists, 
 // Scans the lengths lowest..highest of a runnable plan while ctx.running(),
 // appending the words that meet every criterion to results:
 //  - a length not listed (length switch on) is skipped without a text;
+//  - a key the rack of from_letters (when set) does not fit is passed over,
+//    in either pass, after its pump and per-key text;
 //  - plain pass (neither position nor count on): for each key in key-list
 //    order ctx.pump(), the per-key text, the key's words;
 //  - filtered pass: for each key the per-key text; a key lacking a required

@@ -165,13 +165,14 @@ TEST_F(CaptionFitTest, IndicatorsStayRightOfTheAreaCaptions) {
     }
 }
 
-// Catches page tabs squeezed (and their captions cut) when all three
-// criteria are on and every tab reads "+...!".
+// Catches page tabs squeezed (and their captions cut) when every criterion
+// is on and every tab reads "+...!".
 TEST_F(CaptionFitTest, PageTabsFitWithTheirLongestCaptions) {
     TForm1& f = shown_form();
     f.TabSheet1.setCaption("+Длина!"_w);
     f.TabSheet2.setCaption("+Позиция!"_w);
     f.TabSheet3.setCaption("+Количество!"_w);
+    f.CheckBox13.setChecked(true);  // the switch names its page
     QApplication::processEvents();
     QTabBar* bar = static_cast<QTabWidget*>(f.PageControl1.widget())->tabBar();
     for (int i = 0; i < bar->count(); ++i) {

@@ -1,5 +1,5 @@
 // Draws the main window, as it stands after start-up on a fresh base, into a
-// PNG file: form_screenshot OUT.png [PAGE] (PAGE 0..2 picks the query page).
+// PNG file: form_screenshot OUT.png [PAGE] (PAGE 0..3 picks the query page).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
     AppState state(QDir(dir.path()).filePath("litomer.INI").toStdString());
     TForm1 form(state);
     if (argc > 2) {
-        TTabSheet* pages[] = {&form.TabSheet1, &form.TabSheet2, &form.TabSheet3};
-        form.PageControl1.setActivePage(*pages[std::atoi(argv[2]) % 3]);
+        TTabSheet* pages[] = {&form.TabSheet1, &form.TabSheet2, &form.TabSheet3, &form.TabSheet5};
+        form.PageControl1.setActivePage(*pages[std::atoi(argv[2]) % 4]);
     }
     form.Show();
     QCoreApplication::processEvents();

@@ -82,9 +82,10 @@ TEST_F(TabOrderTest, TabAndShiftTabWalkTheWholeWindow) {
         {2,
          {"CheckBox3", "Edit4", "CSpinEdit12", "CSpinEdit13", "Button22", "Button23", "BitBtn1",
           "Memo4"}},
+        {3, {"CheckBox13", "Edit9", "BitBtn11"}},
     };
     TForm1& f = shown_form();
-    TTabSheet* sheets[] = {&f.TabSheet1, &f.TabSheet2, &f.TabSheet3};
+    TTabSheet* sheets[] = {&f.TabSheet1, &f.TabSheet2, &f.TabSheet3, &f.TabSheet5};
     for (const auto& [index, page] : pages) {
         f.PageControl1.setActivePage(*sheets[index]);
         std::vector<std::string> chain = chain_for_page(page);

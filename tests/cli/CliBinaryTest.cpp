@@ -1,6 +1,7 @@
 #include "tests/cli/CliTestSupport.h"  // first: before GoogleTest
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +85,21 @@ class Process {
         for (int i = 0; i < seconds * 100; ++i) {
             if (::waitpid(pid_, &status_, WNOHANG) == pid_) return reaped_ = true;
             ::usleep(10000);
+        }
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status_, 0);
+        reaped_ = true;
+        return false;
+    }
+    // As ends_within, reading its standard output meanwhile, so that a
+    // program with much to write is not held up by a full pipe.
+    bool ends_within_reading(int seconds) {
+        for (int i = 0; i < seconds * 100; ++i) {
+            pollfd fd{out_, POLLIN, 0};
+            if (::poll(&fd, 1, 10) > 0 && !read_some(out_, out_text_)) {
+                ::waitpid(pid_, &status_, 0);  // its output ended: it is ending
+                return reaped_ = true;
+            }
         }
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, &status_, 0);
@@ -209,6 +225,29 @@ TEST(CliBinaryTest, OneCtrlCEndsABatchThatWaitsForInput) {
     EXPECT_TRUE(p.term_signal() == SIGINT || status == 130) << status << " " << p.err();
     EXPECT_EQ(p.out(), "лето\nтело\n\n");
     EXPECT_EQ(p.err(), "");
+}
+
+// Catches a phrase search that Ctrl-C does not stop at once, or that loses
+// the answers written before it: a search far too long to end by itself
+// (eighteen blanks over thousands of words, no limit) stops at the press with
+// whole lines written and status 130.
+TEST(CliBinaryTest, CtrlCStopsAPhraseSearchWithItsAnswers) {
+    TempDir dir;
+    const std::string base = dir.file("litomer.INI");
+    write_made_up_base(base, 5000, 7);
+    Process p({"phrase", "??????????????????", "--words", "1-18", "--limit", "0", "--base", base});
+    p.wait_for_out("\n");  // answers are coming
+    p.signal(SIGINT);
+    EXPECT_TRUE(p.ends_within_reading(20)) << "still running after Ctrl-C";
+    EXPECT_EQ(p.finish(), 130) << p.err();
+    EXPECT_EQ(p.err(), "litomer-cli: stopped\n");
+    ASSERT_FALSE(p.out().empty());
+    EXPECT_EQ(p.out().back(), '\n');
+    for (const std::string& line : lines_of(p.out())) {
+        size_t letters = 0;
+        for (unsigned char c : line) letters += c != ' ' && (c & 0xC0) != 0x80;
+        EXPECT_EQ(letters, 18u) << line;
+    }
 }
 
 }  // namespace

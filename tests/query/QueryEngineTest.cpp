@@ -197,6 +197,40 @@ TEST(QueryEngineTest, CriteriaCombine) {
     }
 }
 
+// Catches the "from letters" criterion applied wrongly: a letter used more
+// often than given, a blank not taken as any letter, the about section read
+// as words, or the criterion not combined with the ticked pages.
+TEST(QueryEngineTest, FromLettersCombines) {
+    const QuerySwitches none{}, L{true, false, false}, P{false, true, false}, C{false, false, true};
+    struct Case {
+        const char* what;
+        QuerySwitches switches;
+        CriteriaLists lists;
+        const char* letters;
+        int blanks;
+        Words found;
+    } cases[] = {
+        {"alone", none, {}, "телопр", 0, {"лето", "тело", "перо"}},
+        {"each letter once", none, {}, "топр", 1, {"перо", "топор"}},
+        {"any case", none, {}, "ЛЕТО", 0, {"лето", "тело"}},
+        {"blanks only", none, {}, "", 4, {"лето", "тело", "перо", "папа"}},
+        {"with a length", L, lists_of({5}, {}, {}), "топорвамери", 0, {"топор", "повар", "метро"}},
+        {"with a position", P, lists_of({}, {{"п", 1, 1}}, {}), "примероа", 0, {"перо", "пример"}},
+        {"with a count", C, lists_of({}, {}, {{"р", 3, 3}}), "прорера", 1, {"прорера"}},
+        {"no word", none, {}, "ъ", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SmallBase b = make_base();
+        QueryPlan plan = plan_query(c.switches, c.lists, 7);
+        ASSERT_TRUE(plan.runnable()) << c.what;
+        plan.from_letters.emplace(utf8_to_cp1251(c.letters), c.blanks, false);
+        RecordingContext ctx;
+        std::vector<std::string> results;
+        EXPECT_TRUE(run_query(b.base, plan, ctx, results)) << c.what;
+        EXPECT_EQ(to_utf8(results), c.found) << c.what;
+    }
+}
+
 // Catches progress texts with the wrong length, percent or found count.
 TEST(QueryEngineTest, ProgressTexts) {
     // Only lengths 5 and 7: the texts count from the lowest length 0.
