@@ -11,7 +11,7 @@ namespace litomer::cli {
 namespace {
 
 // The options each command takes besides --base, --help and --batch, and its
-// number of operands (-1: one or more).
+// number of operands (-1: one or more; -2: any number).
 struct CommandRule {
     std::vector<std::string> options;
     int operands;
@@ -19,33 +19,35 @@ struct CommandRule {
 
 const std::map<std::string, CommandRule>& rules() {
     static const std::map<std::string, CommandRule> r = {
-        {"anagram", {{"--yo"}, 1}},
-        {"letters", {{"--yo"}, 1}},
-        {"mask", {{"--yo", "--unknown", "--exclude"}, 1}},
-        {"query", {{"--length", "--pos", "--count"}, 0}},
-        {"from", {{"--yo", "--min"}, 1}},
+        {"anagram", {{"--yo", "--game", "--tag"}, 1}},
+        {"letters", {{"--yo", "--game", "--tag"}, 1}},
+        {"mask", {{"--yo", "--unknown", "--exclude", "--game", "--tag"}, 1}},
+        {"query", {{"--length", "--pos", "--count", "--game", "--tag"}, 0}},
+        {"from", {{"--yo", "--min", "--game", "--tag"}, 1}},
         {"add", {{}, -1}},
         {"import", {{}, 1}},
         {"stats", {{}, 0}},
+        {"grammar", {{}, -2}},
     };
     return r;
 }
 
 bool takes_value(const std::string& option) {
     static const std::vector<std::string> with_value = {
-        "--base", "--unknown", "--exclude", "--min", "--length", "--pos", "--count"};
+        "--base", "--unknown", "--exclude", "--min", "--length", "--pos", "--count", "--tag"};
     return std::find(with_value.begin(), with_value.end(), option) != with_value.end();
 }
 
 bool is_flag(const std::string& option) {
-    return option == "--help" || option == "-h" || option == "--batch" || option == "--yo";
+    return option == "--help" || option == "-h" || option == "--batch" || option == "--yo" ||
+           option == "--game";
 }
 
 }  // namespace
 
 const std::vector<std::string>& command_names() {
-    static const std::vector<std::string> names = {"anagram", "letters", "mask",   "query",
-                                                   "from",    "add",     "import", "stats"};
+    static const std::vector<std::string> names = {"anagram", "letters", "mask",  "query",  "from",
+                                                   "add",     "import",  "stats", "grammar"};
     return names;
 }
 
@@ -89,6 +91,10 @@ CliOptions parse_options(const std::vector<std::string>& args) {
                 o.yo = true;
                 given.push_back(name);
             }
+            if (name == "--game") {
+                o.game = true;
+                given.push_back(name);
+            }
             continue;
         }
         if (!takes_value(name)) throw CliError("unknown option " + name);
@@ -106,6 +112,7 @@ CliOptions parse_options(const std::vector<std::string>& args) {
         if (name == "--length") o.lengths.push_back(value);
         if (name == "--pos") o.positions.push_back(value);
         if (name == "--count") o.counts.push_back(value);
+        if (name == "--tag") o.tags.push_back(value);
         if (name == "--min") {
             int n = 0;
             if (!TryStrToInt(value, n) || n < 0)

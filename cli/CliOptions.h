@@ -21,6 +21,8 @@ struct CliOptions {
     std::vector<std::string> lengths;    // --length A-B, as given
     std::vector<std::string> positions;  // --pos GROUP@A-B, as given
     std::vector<std::string> counts;     // --count GROUP@A-B, as given
+    bool game = false;                   // --game: only words a word game takes
+    std::vector<std::string> tags;       // --tag SET, as given (grammemes, comma-separated)
 };
 
 // The commands, in the order the help lists them.

@@ -8,7 +8,12 @@ cd "$(dirname "$0")/.."
 version=0.2.3
 dest=third_party/az
 [ -f "$dest/package/dicts/words.dawg" ] && [ -f "$dest/package/dist/az.js" ] && exit 0
-command -v npm >/dev/null || { echo "fetch-az.sh: npm is missing (Debian package npm)" >&2; exit 1; }
+if ! command -v npm >/dev/null; then
+  # npm (and node, which runs az in the tests) from Debian, unless present.
+  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && npm pack --silent "az@$version" >/dev/null)
