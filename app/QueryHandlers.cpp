@@ -16,7 +16,9 @@ void TForm1::Button28Click() {
         return;
     }
     QuerySwitches switches{CheckBox1.Checked(), CheckBox2.Checked(), CheckBox3.Checked()};
-    if (!switches.any()) {
+    // The grammar page's switch can be ticked only while its dictionary is open.
+    const bool by_grammar = CheckBox11.Checked() && state.grammar;
+    if (!switches.any() && !by_grammar) {
         Panel4.setVisible(false);
         Panel5.setVisible(false);
         Panel6.setVisible(false);
@@ -30,7 +32,11 @@ void TForm1::Button28Click() {
         start(kReset);
         return;
     }
-    // The lists are taken once: changes made during the run do not reach it.
+    // The lists and the grammar choices are taken once: changes made during
+    // the run do not reach it. With the grammar page alone every word is a
+    // candidate.
+    const grammar::GrammarFilter by_words =
+        by_grammar ? grammar_page_filter() : grammar::GrammarFilter{};
     const QueryPlan plan = plan_query(switches, state.criteria, state.base.longest_length());
     for (const std::string& text : plan.messages) ui::Application->ShowMessage(text);
     // A letter group holding a character Windows-1251 lacks is in no stored word.
@@ -46,7 +52,10 @@ void TForm1::Button28Click() {
         // Nothing is found.
     } else {
         WindowRunContext ctx(*this);
-        run_query(state.base, plan, ctx, state.results);
+        // A word must meet the grammar too, as it meets every ticked page.
+        if (run_query(state.base, plan, ctx, state.results) && by_words.active())
+            std::erase_if(state.results,
+                          [&by_words](const std::string& w) { return !by_words.accepts(w); });
     }
     finish(kQuery);
 }

@@ -112,12 +112,12 @@ void GrammarFile::check(Check check) {
         const uint32_t from = start(p), to = start(p + 1);
         if (to < from || to > data_count_ || (to - from) % 3 != 0 || to == from)
             damaged("paradigm index");
+        // The suffix numbers, then the tag numbers, then the prefix numbers.
         const uint32_t forms = (to - from) / 3;
-        for (uint32_t f = 0; f < forms; ++f) {
-            if (form_suffix(p, f) >= suffixes_ || form_tag(p, f) >= tags_ ||
-                form_prefix(p, f) >= prefixes_)
+        const uint32_t limits[3] = {suffixes_, tags_, prefixes_};
+        for (uint32_t i = 0; i < to - from; ++i)
+            if (u16(data_off_ + 2 * size_t{from + i}) >= limits[i / forms])
                 damaged("a paradigm number out of range");
-        }
     }
 }
 

@@ -165,13 +165,15 @@ TEST_F(CaptionFitTest, IndicatorsStayRightOfTheAreaCaptions) {
     }
 }
 
-// Catches page tabs squeezed (and their captions cut) when all three
-// criteria are on and every tab reads "+...!".
+// Catches page tabs squeezed (and their captions cut) when all four
+// criteria are on and every tab reads "+...!", and a tab row with no room left
+// for a fifth page's tab ("+Из букв!").
 TEST_F(CaptionFitTest, PageTabsFitWithTheirLongestCaptions) {
     TForm1& f = shown_form();
     f.TabSheet1.setCaption("+Длина!"_w);
     f.TabSheet2.setCaption("+Позиция!"_w);
     f.TabSheet3.setCaption("+Количество!"_w);
+    f.TabSheet4.setCaption("+Грамматика!"_w);
     QApplication::processEvents();
     QTabBar* bar = static_cast<QTabWidget*>(f.PageControl1.widget())->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
@@ -179,6 +181,9 @@ TEST_F(CaptionFitTest, PageTabsFitWithTheirLongestCaptions) {
         EXPECT_GE(bar->tabRect(i).width(), need) << bar->tabText(i).toStdString();
         EXPECT_LE(bar->tabRect(i).right(), f.PageControl1.Width()) << i;
     }
+    ASSERT_EQ(bar->count(), 4);
+    const int fifth = QFontMetrics(bar->font()).horizontalAdvance(QString::fromUtf8("+Из букв!"));
+    EXPECT_LE(bar->tabRect(3).right() + fifth + 8, f.PageControl1.Width());
 }
 
 // Catches status panel texts cut at the panel's end.
