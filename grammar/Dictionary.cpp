@@ -1,5 +1,10 @@
 #include "grammar/Dictionary.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include "base/Check.h"
 #include "text/Text.h"
 
@@ -27,8 +32,66 @@ Dictionary::Dictionary(GrammarFile file)
     : file_(std::move(file)),
       dawg_(file_.units(), file_.unit_count(), file_.guide(), file_.guide_units()) {}
 
+Dictionary::Dictionary(GrammarFile file, std::shared_ptr<const void> dawg_copy)
+    : file_(std::move(file)),
+      dawg_copy_(std::move(dawg_copy)),
+      dawg_(static_cast<const char*>(dawg_copy_.get()), file_.unit_count(),
+            static_cast<const unsigned char*>(dawg_copy_.get()) + 4 * size_t{file_.unit_count()},
+            file_.guide_units()) {}
+
+namespace {
+
+// Memory on 2 MiB pages, where the system offers them.
+struct LargePages {
+    LargePages(void* m, size_t n) : map(m), length(n) {}
+    LargePages(const LargePages&) = delete;
+    LargePages& operator=(const LargePages&) = delete;
+    ~LargePages() { ::munmap(map, length); }
+    void* map;
+    size_t length;
+};
+
+// The DAWG's units and guide copied onto large pages, or null when the system
+// gives no memory for it. A lookup follows a dozen links spread over 5 MB: on
+// 4 KiB pages nearly every one missed the address cache, and words looked up
+// in no order (a search's answers) took ten times as long as in sorted order.
+std::shared_ptr<const void> dawg_on_large_pages(const GrammarFile& f) {
+    constexpr size_t kLarge = size_t{2} << 20;
+    const size_t units = 4 * size_t{f.unit_count()};
+    const size_t bytes = units + 2 * size_t{f.guide_units()};
+    const size_t length = (bytes + kLarge - 1) / kLarge * kLarge + kLarge;
+    void* map = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (map == MAP_FAILED) return nullptr;
+    auto owner = std::make_shared<LargePages>(map, length);
+    const uintptr_t at = (reinterpret_cast<uintptr_t>(map) + kLarge - 1) & ~(kLarge - 1);
+    char* copy = reinterpret_cast<char*>(at);
+    ::madvise(copy, length - (at - reinterpret_cast<uintptr_t>(map)), MADV_HUGEPAGE);
+    std::memcpy(copy, f.units(), units);
+    std::memcpy(copy + units, f.guide(), bytes - units);
+    ::mprotect(map, length, PROT_READ);
+    return std::shared_ptr<const void>(owner, copy);
+}
+
+// Gives back the pages of the file's own DAWG (read once by the checks and the
+// copy), so that the dictionary is not resident twice. Only for a mapping of
+// the file: the pages are read from it again should they ever be touched.
+void release_file_dawg(const GrammarFile& f) {
+    const uintptr_t page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = reinterpret_cast<uintptr_t>(f.units());
+    const uintptr_t to =
+        reinterpret_cast<uintptr_t>(f.guide()) + 2 * static_cast<uintptr_t>(f.guide_units());
+    const uintptr_t begin = (from + page - 1) & ~(page - 1), end = to & ~(page - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+}  // namespace
+
 Dictionary Dictionary::open(const std::string& path) {
-    return Dictionary(GrammarFile::open(path));
+    GrammarFile file = GrammarFile::open(path);
+    std::shared_ptr<const void> copy = dawg_on_large_pages(file);
+    if (!copy) return Dictionary(std::move(file));
+    release_file_dawg(file);
+    return Dictionary(std::move(file), std::move(copy));
 }
 
 Dictionary Dictionary::over(std::string_view bytes, GrammarFile::Check check) {

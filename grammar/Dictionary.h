@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,7 @@ class Dictionary {
 
   private:
     explicit Dictionary(GrammarFile file);
+    Dictionary(GrammarFile file, std::shared_ptr<const void> dawg_copy);
     // Visit receives (context, paradigm, form, tag, the dictionary's spelling
     // of the word) for each parse and returns true to stop; returns whether it did.
     using Visit = bool (*)(void* context, uint32_t paradigm, uint32_t form, uint32_t tag,
@@ -72,6 +74,7 @@ class Dictionary {
     bool records(uint32_t node, std::string_view spelling, Visit visit, void* context) const;
 
     GrammarFile file_;
+    std::shared_ptr<const void> dawg_copy_;  // the DAWG on large pages, when the system gave them
     Dawg dawg_;
 };
 
