@@ -22,5 +22,5 @@ if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 cmake --build . --target grammar_fuzz
 gwork=$(mktemp -d)
 trap 'rm -rf "$work" "$gwork"' EXIT
-./fuzz/grammar_fuzz -max_total_time="$seconds" -max_len=512 -timeout=10 -rss_limit_mb=2048 \
+./fuzz/grammar_fuzz -max_total_time="$seconds" -max_len=512 -len_control=0 -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 "$gwork" ../fuzz/corpus-grammar
