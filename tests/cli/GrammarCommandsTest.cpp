@@ -85,6 +85,18 @@ TEST_F(GrammarCli, BadTagsAreErrors) {
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_EQ(r.err.rfind("litomer-cli: ", 0), 0u) << r.err;
     }
+    // Errors of the command line itself.
+    const struct {
+        Args args;
+        const char* error;
+    } lines[] = {{{"anagram", "кот", "--tag"}, "option --tag needs a value"},
+                 {{"anagram", "кот", "--game=yes"}, "option --game takes no value"},
+                 {{"grammar", "кот", "--game"}, "the grammar command takes no --game"}};
+    for (const auto& c : lines) {
+        const CliRun r = run_cli_in_process(c.args, "", kExe);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, std::string("litomer-cli: ") + c.error + "\n");
+    }
 }
 
 // Catches a crash or a silent empty answer when the dictionary is missing or damaged.
