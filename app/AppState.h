@@ -2,11 +2,13 @@
 // before the window and lives as long as the program.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/IniFile.h"
 #include "base/WordBase.h"
+#include "grammar/Dictionary.h"
 #include "query/CriteriaLists.h"
 
 namespace litomer {
@@ -30,6 +32,13 @@ struct AppState {
     // The query's length, position and count lists with the minimum lengths
     // and letter groups kept beside them.
     CriteriaLists criteria;
+
+    // The grammar dictionary's file ("" when there is none to use), and once
+    // the window has opened it, the dictionary or the reason (UTF-8) it could
+    // not be opened.
+    std::string grammar_path;
+    std::unique_ptr<grammar::Dictionary> grammar;
+    std::string grammar_error;
 
     bool running = false;                // a search or an import runs
     RunKind run_kind = RunKind::kReset;  // the kind start() began the current run with

@@ -19,9 +19,12 @@ void TForm1::build_query() {
     TabSheet2.setCaption("Позиция"_w);
     TabSheet3.create(PageControl1, "TabSheet3");
     TabSheet3.setCaption("Количество"_w);
+    TabSheet4.create(PageControl1, "TabSheet4");
+    TabSheet4.setCaption("Грамматика"_w);
     build_length_page();
     build_position_page();
     build_count_page();
+    build_grammar_page();
     TabSheet5.create(PageControl1, "TabSheet5");
     TabSheet5.setCaption("Из букв"_w);
     build_from_letters_page();

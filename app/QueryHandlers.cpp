@@ -17,7 +17,9 @@ void TForm1::Button28Click() {
     }
     QuerySwitches switches{CheckBox1.Checked(), CheckBox2.Checked(), CheckBox3.Checked()};
     const bool by_letters = CheckBox13.Checked();
-    if (!switches.any() && !by_letters) {
+    // The grammar page's switch can be ticked only while its dictionary is open.
+    const bool by_grammar = CheckBox11.Checked() && state.grammar;
+    if (!switches.any() && !by_letters && !by_grammar) {
         Panel4.setVisible(false);
         Panel5.setVisible(false);
         Panel6.setVisible(false);
@@ -31,7 +33,11 @@ void TForm1::Button28Click() {
         start(kReset);
         return;
     }
-    // The lists are taken once: changes made during the run do not reach it.
+    // The lists, the letters and the grammar choices are taken once: changes
+    // made during the run do not reach it. With the grammar page alone every
+    // word is a candidate.
+    const grammar::GrammarFilter by_words =
+        by_grammar ? grammar_page_filter() : grammar::GrammarFilter{};
     QueryPlan plan = plan_query(switches, state.criteria, state.base.longest_length());
     const bool letters_readable = !by_letters || add_from_letters_criterion(plan);
     for (const std::string& text : plan.messages) ui::Application->ShowMessage(text);
@@ -48,7 +54,10 @@ void TForm1::Button28Click() {
         // Nothing is found.
     } else {
         WindowRunContext ctx(*this);
-        run_query(state.base, plan, ctx, state.results);
+        // A word must meet the grammar too, as it meets every ticked page.
+        if (run_query(state.base, plan, ctx, state.results) && by_words.active())
+            std::erase_if(state.results,
+                          [&by_words](const std::string& w) { return !by_words.accepts(w); });
     }
     finish(kQuery);
 }

@@ -6,11 +6,13 @@
 #pragma once
 
 #include "app/AppState.h"
+#include "grammar/GrammarFilter.h"
 #include "query/QueryEngine.h"
 #include "ui/TBitBtn.h"
 #include "ui/TButton.h"
 #include "ui/TCSpinEdit.h"
 #include "ui/TCheckBox.h"
+#include "ui/TComboBox.h"
 #include "ui/TEdit.h"
 #include "ui/TForm.h"
 #include "ui/TGroupBox.h"
@@ -26,6 +28,7 @@ namespace litomer {
 using ui::TBitBtn;
 using ui::TButton;
 using ui::TCheckBox;
+using ui::TComboBox;
 using ui::TCSpinEdit;
 using ui::TEdit;
 using ui::TGroupBox;
@@ -114,6 +117,10 @@ class TForm1 : public ui::TForm {
     void Memo2DblClick();
     void Memo5DblClick();
     void CheckBox4Click();
+    // The grammar page.
+    void CheckBox11Click();
+    void CheckBox12Click();
+    void BitBtn10Click();
     // The page "Из букв".
     void CheckBox13Click();
     void BitBtn11Click();
@@ -144,7 +151,7 @@ class TForm1 : public ui::TForm {
     // Query search.
     TGroupBox GroupBox6;
     TPageControl PageControl1;
-    TTabSheet TabSheet1, TabSheet2, TabSheet3;
+    TTabSheet TabSheet1, TabSheet2, TabSheet3, TabSheet4;
     TButton Button28;
     TPanel Panel4, Panel5, Panel6;
     // Page "Длина".
@@ -178,6 +185,14 @@ class TForm1 : public ui::TForm {
     TButton Button22, Button23;
     TBitBtn BitBtn1;
     TMemo Memo4;
+    // Page "Грамматика".
+    TPanel Panel7;
+    TCheckBox CheckBox11;  // the page's criterion switch
+    TCheckBox CheckBox12;  // the game rule
+    TLabel Label23, Label24, Label25;
+    TMemo Memo6;                                // what the page works with, or why it cannot
+    TComboBox ComboBox1, ComboBox2, ComboBox3;  // part of speech, case, number
+    TBitBtn BitBtn10;
 
     // Adding words.
     TGroupBox GroupBox3;
@@ -222,6 +237,9 @@ class TForm1 : public ui::TForm {
     void build_length_page();
     void build_position_page();
     void build_count_page();
+    void build_grammar_page();
+    // The grammar filter the page's choices make; the dictionary must be open.
+    grammar::GrammarFilter grammar_page_filter() const;
     void build_adding();
     void build_result();
     void build_known_letters();

@@ -6,6 +6,7 @@
 #include "app/ApplicationSetup.h"
 #include "app/TForm1.h"
 #include "base/BaseLocation.h"
+#include "grammar/GrammarLocation.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
 
@@ -17,7 +18,10 @@ int main(int argc, char** argv) {
         // The word base lies beside the executable, named after it, unless
         // an installed program cannot write there (base/BaseLocation.h).
         const QByteArray exe = QCoreApplication::applicationFilePath().toLocal8Bit();
-        AppState state(locate_base(std::string(exe.constData(), exe.size())));
+        const std::string exe_path(exe.constData(), exe.size());
+        AppState state(locate_base(exe_path));
+        // The grammar dictionary lies in share/litomer beside the executable's folder.
+        state.grammar_path = grammar::grammar_file_for(exe_path);
         TForm1 form(state);
         form.Show();
         ui::Application->Run();

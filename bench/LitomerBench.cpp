@@ -36,8 +36,10 @@
 #include "app/ApplicationSetup.h"
 #include "app/TForm1.h"
 #include "bench/CliPeer.h"
+#include "bench/GrammarBench.h"
 #include "bench/GrepPeer.h"
 #include "bench/PhrasePeer.h"
+#include "grammar/GrammarLocation.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
 
@@ -147,6 +149,7 @@ class Bench {
     void import_list();
     void restart();
     void searches();
+    void grammar_rows();
     void add_one_word();
     void memory();
     void peers();
@@ -209,6 +212,7 @@ void Bench::start_fresh() {
     fs::current_path(dir_);
 
     state_ = std::make_unique<AppState>(base_path());
+    state_->grammar_path = grammar::grammar_file_for(self_);
     form_ = std::make_unique<TForm1>(*state_);
     form_->Show();
     QCoreApplication::processEvents();
@@ -331,6 +335,7 @@ void Bench::restart() {
 
     const auto t0 = Clock::now();
     state_ = std::make_unique<AppState>(base_path());
+    state_->grammar_path = grammar::grammar_file_for(self_);
     form_ = std::make_unique<TForm1>(*state_);
     form_->Show();
     QCoreApplication::processEvents();
@@ -508,6 +513,56 @@ void Bench::searches() {
         QCoreApplication::processEvents();
         c.display_ms = ms_between(d0, Clock::now());
     }
+}
+
+// The grammar dictionary: its own figures (bench/GrammarBench.cpp), and the
+// window's query with the grammar page (the game rule) ticked beside the same
+// query without it; the query's lists are those the searches left.
+void Bench::grammar_rows() {
+    const std::string file = grammar::grammar_file_for(self_);
+    if (!fs::exists(file)) {
+        Row row{"grammar"};
+        row.note = "no grammar file " + file + ": its rows are left out";
+        rows_.push_back(row);
+        return;
+    }
+    const int reps = quick_ ? 1 : 3;
+    for (const GrammarRow& g : bench::grammar_rows(file, list_, state_->base, reps)) {
+        Row row{g.work};
+        row.ours = g.ours;
+        row.unit = g.unit;
+        if (g.peer >= 0) row.peer = g.peer;
+        row.target = g.target;
+        row.met = g.met;
+        row.note = g.note;
+        rows_.push_back(row);
+    }
+    TForm1& f = *form_;
+    if (!f.CheckBox11.Enabled()) fail("the grammar page has no dictionary");
+    std::vector<double> times[2];
+    size_t words[2] = {0, 0};
+    for (int r = 0; r < reps; ++r) {
+        for (int with = 0; with < 2; ++with) {
+            f.CheckBox11.setChecked(with == 1);
+            f.CheckBox12.setChecked(with == 1);
+            QCoreApplication::processEvents();
+            const auto t0 = Clock::now();
+            click(f.Button28);
+            QCoreApplication::processEvents();
+            times[with].push_back(ms_between(t0, Clock::now()));
+            words[with] = f.Memo5.Lines().size();
+        }
+    }
+    f.CheckBox11.setChecked(false);
+    f.CheckBox12.setChecked(false);
+    Row row{"grammar: the query above with the grammar page (game rule)"};
+    row.ours = median(times[1]);
+    row.peer = median(times[0]);
+    row.target = "<= 1.5 x without it";
+    row.met = row.ours <= 1.5 * row.peer;
+    row.note = std::to_string(words[1]) + " of " + std::to_string(words[0]) +
+               " words kept; peer = the same query without the page";
+    rows_.push_back(row);
 }
 
 void Bench::add_one_word() {
@@ -977,6 +1032,9 @@ int Bench::run() {
         note_memory("searches");
         add_one_word();
         memory();
+        // After the memory row: its lookup of every word maps the whole dictionary.
+        grammar_rows();
+        note_memory("grammar");
         form_.reset();
         state_.reset();
         peers();
@@ -1023,6 +1081,7 @@ int window_start(int argc, char** argv, const std::string& base) {
     bench::Boxes boxes;  // a box would wait for a click that never comes
     ui::Application->setBoxHook(&boxes);
     AppState state(base);
+    state.grammar_path = grammar::grammar_file_for(fs::read_symlink("/proc/self/exe").string());
     TForm1 form(state);
     form.Show();
     QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include "cli/CliError.h"
 #include "cli/CliOptions.h"
 #include "cli/CliRunContext.h"
+#include "cli/GrammarCommands.h"
 #include "cli/HelpText.h"
 #include "cli/OpenBase.h"
 #include "cli/PhraseCommand.h"
@@ -44,11 +45,12 @@ void make_room(std::vector<std::string>& words, OpenBase& base) {
     prefer_huge_pages(words.data(), words.capacity() * sizeof(std::string));
 }
 
-// Runs one search and writes its words; the exit status. words is working
-// room, kept from search to search in a batch.
-int search(const CliOptions& options, OpenBase& base, CliStreams& io,
+// Runs one search and writes its words (those the grammar options keep); the
+// exit status. words is working room, kept from search to search in a batch.
+int search(const CliOptions& options, OpenBase& base, GrammarAccess& grammar, CliStreams& io,
            std::vector<std::string>& words) {
     if (options.command == "phrase") return run_phrase(options, base, io);
+    const grammar::GrammarFilter filter = grammar.filter(options);
     CliRunContext ctx;
     words.clear();
     make_room(words, base);
@@ -56,13 +58,14 @@ int search(const CliOptions& options, OpenBase& base, CliStreams& io,
         io.err << "litomer-cli: stopped\n";
         return kExitInterrupted;
     }
+    keep_words(filter, words);
     write_words(words, io.out);
     return words.empty() ? kExitNothing : kExitFound;
 }
 
 // Runs each line of io.in as a search; each block of words ends with an empty
 // line, also after an error (told on err with the line's number).
-int batch(const CliOptions& global, OpenBase& base, CliStreams& io) {
+int batch(const CliOptions& global, OpenBase& base, GrammarAccess& grammar, CliStreams& io) {
     std::string line;
     long long number = 0;
     bool found = false, failed = false;
@@ -85,7 +88,7 @@ int batch(const CliOptions& global, OpenBase& base, CliStreams& io) {
                 throw CliError(
                     "a batch line is a search (anagram, letters, mask, query, from, phrase)");
             o.yo = o.yo || global.yo;
-            const int status = search(o, base, io, room);
+            const int status = search(o, base, grammar, io, room);
             if (status == kExitInterrupted) return status;
             found = found || status == kExitFound;
         } catch (const CliError& e) {
@@ -107,17 +110,20 @@ int run(const CliOptions& o, const std::string& exe_path, CliStreams& io) {
         io.out << help_text(o.command);
         return kExitFound;
     }
+    GrammarAccess grammar(exe_path);
+    // The grammar of words needs no word base.
+    if (o.command == "grammar" && !o.batch) return run_grammar(o, grammar, io.in, io.out);
     OpenBase base(o.base ? *o.base : locate_base(exe_path));
     if (o.batch) {
         if (!o.command.empty())
             throw CliError(
                 "--batch reads its searches from the standard input, not from the command line");
-        return batch(o, base, io);
+        return batch(o, base, grammar, io);
     }
     if (o.command.empty()) throw CliError("no command given (see litomer-cli --help)");
     if (is_search_command(o.command)) {
         std::vector<std::string> words;
-        return search(o, base, io, words);
+        return search(o, base, grammar, io, words);
     }
     if (o.command == "stats") return write_stats(base, io.out) > 0 ? kExitFound : kExitNothing;
     if (o.command == "add") {

@@ -11,7 +11,7 @@ namespace litomer::cli {
 namespace {
 
 // The options each command takes besides --base, --help and --batch, and its
-// number of operands (-1: one or more).
+// number of operands (-1: one or more; -2: any number).
 struct CommandRule {
     std::vector<std::string> options;
     int operands;
@@ -19,29 +19,31 @@ struct CommandRule {
 
 const std::map<std::string, CommandRule>& rules() {
     static const std::map<std::string, CommandRule> r = {
-        {"anagram", {{"--yo"}, 1}},
-        {"letters", {{"--yo"}, 1}},
-        {"mask", {{"--yo", "--unknown", "--exclude"}, 1}},
-        {"query", {{"--length", "--pos", "--count"}, 0}},
-        {"from", {{"--yo", "--min"}, 1}},
+        {"anagram", {{"--yo", "--game", "--tag"}, 1}},
+        {"letters", {{"--yo", "--game", "--tag"}, 1}},
+        {"mask", {{"--yo", "--unknown", "--exclude", "--game", "--tag"}, 1}},
+        {"query", {{"--length", "--pos", "--count", "--game", "--tag"}, 0}},
+        {"from", {{"--yo", "--min", "--game", "--tag"}, 1}},
         {"add", {{}, -1}},
         {"import", {{}, 1}},
         {"stats", {{}, 0}},
         {"phrase", {{"--yo", "--min", "--words", "--with", "--limit"}, 1}},
+        {"grammar", {{}, -2}},
     };
     return r;
 }
 
 bool takes_value(const std::string& option) {
     static const std::vector<std::string> with_value = {
-        "--base", "--unknown", "--exclude", "--min", "--length", "--pos", "--count"};
+        "--base", "--unknown", "--exclude", "--min", "--length", "--pos", "--count", "--tag"};
     static const std::vector<std::string> phrase_values = {"--words", "--with", "--limit"};
     return std::find(with_value.begin(), with_value.end(), option) != with_value.end() ||
            std::find(phrase_values.begin(), phrase_values.end(), option) != phrase_values.end();
 }
 
 bool is_flag(const std::string& option) {
-    return option == "--help" || option == "-h" || option == "--batch" || option == "--yo";
+    return option == "--help" || option == "-h" || option == "--batch" || option == "--yo" ||
+           option == "--game";
 }
 
 }  // namespace
@@ -49,8 +51,8 @@ bool is_flag(const std::string& option) {
 const std::vector<std::string>& command_names() {
     // clang-format off
     static const std::vector<std::string> names = {"anagram", "letters", "mask",   "query",
-                                                   "from",    "add",     "import", "stats",
-                                                   "phrase"};
+                                                   "from",    "phrase",  "add",    "import",
+                                                   "stats",   "grammar"};
     // clang-format on
     return names;
 }
@@ -95,6 +97,10 @@ CliOptions parse_options(const std::vector<std::string>& args) {
                 o.yo = true;
                 given.push_back(name);
             }
+            if (name == "--game") {
+                o.game = true;
+                given.push_back(name);
+            }
             continue;
         }
         if (!takes_value(name)) throw CliError("unknown option " + name);
@@ -121,6 +127,7 @@ CliOptions parse_options(const std::vector<std::string>& args) {
                                "\"");
             o.limit = n;
         }
+        if (name == "--tag") o.tags.push_back(value);
         if (name == "--min") {
             int n = 0;
             if (!TryStrToInt(value, n) || n < 0)

@@ -24,6 +24,8 @@ struct CliOptions {
     std::optional<std::string> words;    // --words MIN-MAX, as given
     std::vector<std::string> with;       // --with WORD (UTF-8), as given
     std::optional<int> limit;            // --limit N
+    bool game = false;                   // --game: only words a word game takes
+    std::vector<std::string> tags;       // --tag SET, as given (grammemes, comma-separated)
 };
 
 // The commands, in the order the help lists them.

@@ -15,10 +15,12 @@ Commands:
   mask PATTERN          words that fit a pattern ("+" = an unknown letter)
   query OPTIONS         words by length, letter group position and count
   from LETTERS          words made only of these letters, longest first
+  phrase LETTERS        every way to write all these letters as words
   add WORD...           add words to the base
   import FILE           add every word of a list, one a line
   stats                 the base's figures
-  phrase LETTERS        every way to write all these letters as words
+  grammar [WORD...]     every dictionary parse of each word (or of each line
+                        of standard input): word, lemma and grammemes
 
 Options (before or after the command):
   --base FILE   the word base to use (default: litomer.INI beside the program,
@@ -27,6 +29,13 @@ Options (before or after the command):
   --batch       read searches from standard input, one a line, and end the
                 words of each with an empty line; the base is read once
   --yo          ё and е are the same letter for this search
+  --game        only words a word game takes: a common noun in the nominative
+                singular (plural for nouns without a singular, as ножницы);
+                no names, places, organisations or abbreviations
+  --tag SET     only words with a parse that has every grammeme of SET
+                (OpenCorpora's names, comma-separated: NOUN,nomn,sing; INFN);
+                given again, any of the sets may match; with --game, one
+                parse must pass both
   -h, --help    this help; "litomer-cli COMMAND --help" for a command
 
 Exit status: 0 words found (or the work done), 1 nothing found, 2 an error;
@@ -123,6 +132,26 @@ Example:
   litomer-cli import words.txt
 )";
 
+const char* const kGrammar = R"(Usage: litomer-cli grammar [WORD...]
+Every parse OpenCorpora's dictionary gives each word (or each line of standard
+input when no word is given), one a line: the word, its lemma and its
+grammemes in OpenCorpora's names, separated by tabs; a word the dictionary
+lacks gives the word and "-". Any case; е is read as ё where the dictionary
+has ё. Exit status 0 when a word had a parse, 1 when none had, 2 when the
+dictionary (share/litomer/grammar-ru.bin beside the program's folder) is
+missing or damaged.
+
+Grammemes: parts of speech NOUN ADJF ADJS COMP VERB INFN PRTF PRTS GRND NUMR
+ADVB NPRO PRED PREP CONJ PRCL INTJ; case nomn gent datv accs ablt loct voct;
+number sing plur; gender masc femn neut; marks such as Name Surn Patr Geox
+Orgn Abbr Pltm Sgtm Fixd.
+
+Examples:
+  litomer-cli grammar стали          стали<TAB>сталь<TAB>NOUN,inan,femn,plur,nomn ...
+  litomer-cli letters ая --game      known letters, game words only
+  litomer-cli mask 'к++а' --tag NOUN,nomn,sing --tag INFN
+)";
+
 const char* const kStats = R"(Usage: litomer-cli stats
 The number of words and letter keys, the longest word, and the words of each
 length.
@@ -169,6 +198,7 @@ std::string help_text(const std::string& command) {
     if (command == "import") return kImport;
     if (command == "stats") return kStats;
     if (command == "phrase") return kPhrase;
+    if (command == "grammar") return kGrammar;
     return kProgram;
 }
 

@@ -17,3 +17,10 @@ cd build-fuzz
 if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 ./fuzz/base_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 "$work" ../fuzz/corpus
+
+# The grammar file reader, fuzzed as long, from fuzz/corpus-grammar/.
+cmake --build . --target grammar_fuzz
+gwork=$(mktemp -d)
+trap 'rm -rf "$work" "$gwork"' EXIT
+./fuzz/grammar_fuzz -max_total_time="$seconds" -max_len=512 -len_control=0 -timeout=10 -rss_limit_mb=2048 \
+  -print_final_stats=1 "$gwork" ../fuzz/corpus-grammar

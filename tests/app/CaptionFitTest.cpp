@@ -172,6 +172,7 @@ TEST_F(CaptionFitTest, PageTabsFitWithTheirLongestCaptions) {
     f.TabSheet1.setCaption("+Длина!"_w);
     f.TabSheet2.setCaption("+Позиция!"_w);
     f.TabSheet3.setCaption("+Количество!"_w);
+    f.TabSheet4.setCaption("+Грамматика!"_w);
     f.CheckBox13.setChecked(true);  // the switch names its page
     QApplication::processEvents();
     QTabBar* bar = static_cast<QTabWidget*>(f.PageControl1.widget())->tabBar();
@@ -180,6 +181,7 @@ TEST_F(CaptionFitTest, PageTabsFitWithTheirLongestCaptions) {
         EXPECT_GE(bar->tabRect(i).width(), need) << bar->tabText(i).toStdString();
         EXPECT_LE(bar->tabRect(i).right(), f.PageControl1.Width()) << i;
     }
+    ASSERT_EQ(bar->count(), 5);
 }
 
 // Catches status panel texts cut at the panel's end.

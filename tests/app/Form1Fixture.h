@@ -24,6 +24,7 @@ class Form1Fixture {
         form_.reset();
         state_.reset();
         state_ = std::make_unique<AppState>(path_);
+        state_->grammar_path = grammar_path_;
         form_ = std::make_unique<TForm1>(*state_);
         return *form_;
     }
@@ -33,12 +34,16 @@ class Form1Fixture {
         return start_program();
     }
 
+    // The grammar file the next start gives the window ("": none).
+    void set_grammar_path(std::string path) { grammar_path_ = std::move(path); }
+
     TForm1& form() { return *form_; }
     AppState& state() { return *state_; }
 
   private:
     QTemporaryDir dir_;
     std::string path_;
+    std::string grammar_path_;
     std::unique_ptr<AppState> state_;
     std::unique_ptr<TForm1> form_;
 };

@@ -1,5 +1,6 @@
 // Draws the main window, as it stands after start-up on a fresh base, into a
-// PNG file: form_screenshot OUT.png [PAGE] (PAGE 0..3 picks the query page).
+// PNG file: form_screenshot OUT.png [PAGE [GRAMMAR_FILE]] (PAGE 0..4 picks the
+// query page; the grammar page has its dictionary when GRAMMAR_FILE is given).
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -40,10 +41,12 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     AppState state(QDir(dir.path()).filePath("litomer.INI").toStdString());
+    if (argc > 3) state.grammar_path = argv[3];
     TForm1 form(state);
     if (argc > 2) {
-        TTabSheet* pages[] = {&form.TabSheet1, &form.TabSheet2, &form.TabSheet3, &form.TabSheet5};
-        form.PageControl1.setActivePage(*pages[std::atoi(argv[2]) % 4]);
+        TTabSheet* pages[] = {&form.TabSheet1, &form.TabSheet2, &form.TabSheet3, &form.TabSheet4,
+                              &form.TabSheet5};
+        form.PageControl1.setActivePage(*pages[std::atoi(argv[2]) % 5]);
     }
     form.Show();
     QCoreApplication::processEvents();

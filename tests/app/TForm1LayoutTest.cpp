@@ -150,16 +150,17 @@ TEST_F(TForm1LayoutTest, WindowAndPages) {
     EXPECT_EQ(f.widget()->height(), 584);
     EXPECT_EQ(f.PageControl1.ActivePage(), &f.TabSheet3);
     auto* tabs = static_cast<QTabWidget*>(f.PageControl1.widget());
-    ASSERT_EQ(tabs->count(), 4);
+    ASSERT_EQ(tabs->count(), 5);
     EXPECT_EQ(tabs->tabText(0).toStdString(), "Длина");
     EXPECT_EQ(tabs->tabText(1).toStdString(), "Позиция");
     EXPECT_EQ(tabs->tabText(2).toStdString(), "Количество");
-    EXPECT_EQ(tabs->tabText(3).toStdString(), "Из букв");
+    EXPECT_EQ(tabs->tabText(3).toStdString(), "Грамматика");
+    EXPECT_EQ(tabs->tabText(4).toStdString(), "Из букв");
     // Each page's panel fills it.
     f.Show();
-    TTabSheet* pages[] = {&f.TabSheet1, &f.TabSheet2, &f.TabSheet3, &f.TabSheet5};
-    TPanel* panels[] = {&f.Panel1, &f.Panel2, &f.Panel3, &f.Panel8};
-    for (int i = 0; i < 4; ++i) {
+    TTabSheet* pages[] = {&f.TabSheet1, &f.TabSheet2, &f.TabSheet3, &f.TabSheet4, &f.TabSheet5};
+    TPanel* panels[] = {&f.Panel1, &f.Panel2, &f.Panel3, &f.Panel7, &f.Panel8};
+    for (int i = 0; i < 5; ++i) {
         f.PageControl1.setActivePage(*pages[i]);
         QCoreApplication::processEvents();
         EXPECT_EQ(panels[i]->widget()->geometry(), pages[i]->widget()->rect()) << i;

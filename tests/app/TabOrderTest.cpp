@@ -104,6 +104,26 @@ TEST_F(TabOrderTest, TabAndShiftTabWalkTheWholeWindow) {
     }
 }
 
+// Catches the grammar page's controls out of their order or out of the walk:
+// its switch, the game rule, part of speech, case, number and its help.
+TEST_F(TabOrderTest, GrammarPageWalksInItsOrder) {
+    if (std::string(LITOMER_GRAMMAR_FILE).empty())
+        GTEST_SKIP() << "no grammar dictionary in this build (run scripts/deps.sh)";
+    fixture_.set_grammar_path(LITOMER_GRAMMAR_FILE);
+    TForm1& f = shown_form();
+    f.PageControl1.setActivePage(f.TabSheet4);
+    const std::vector<std::string> chain = chain_for_page(
+        {"CheckBox11", "CheckBox12", "ComboBox1", "ComboBox2", "ComboBox3", "BitBtn10"});
+    f.Edit2.SetFocus();
+    std::vector<std::string> expected = chain;
+    expected.push_back(chain.front());
+    EXPECT_EQ(walk("Edit2", Qt::Key_Tab, chain.size()), expected);
+    f.Edit2.SetFocus();
+    std::vector<std::string> back = {chain.front()};
+    back.insert(back.end(), chain.rbegin(), chain.rend());
+    EXPECT_EQ(walk("Edit2", Qt::Key_Backtab, chain.size()), back);
+}
+
 // Catches a disabled control (a run button during a run) stopping the walk
 // or taking the focus.
 TEST_F(TabOrderTest, DisabledControlsAreSkipped) {

@@ -181,7 +181,7 @@ TEST(CliMainTest, HelpForTheProgramAndEachCommand) {
     EXPECT_EQ(all.status, 0);
     EXPECT_NE(all.out.find("Examples:"), std::string::npos);
     for (const char* command :
-         {"anagram", "letters", "mask", "query", "from", "add", "import", "stats"}) {
+         {"anagram", "letters", "mask", "query", "from", "add", "import", "stats", "grammar"}) {
         const CliRun r = run_cli_in_process({command, "--help"});
         EXPECT_EQ(r.status, 0) << command;
         EXPECT_EQ(r.out.rfind(std::string("Usage: litomer-cli ") + command, 0), 0u) << r.out;

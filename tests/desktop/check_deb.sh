@@ -33,6 +33,13 @@ for f in ./usr/bin/litomer \
          "./usr/share/icons/hicolor/256x256/apps/$id.png"; do
   grep -qx -- "$f" <<<"$contents" || fail "the package lacks $f"
 done
+# The grammar dictionary, its licence, and the copyright file that names it.
+grep -qx -- ./usr/share/doc/litomer/copyright <<<"$contents" || fail "the package lacks its copyright"
+if [ -f "$build/share/litomer/grammar-ru.bin" ]; then
+  for f in ./usr/share/litomer/grammar-ru.bin ./usr/share/litomer/COPYING.OpenCorpora; do
+    grep -qx -- "$f" <<<"$contents" || fail "the package lacks $f"
+  done
+fi
 # Nothing outside /usr (no build paths, no /usr/local).
 if grep -v '^\./usr/' <<<"$contents" | grep -qv '^\./$'; then
   fail "files outside /usr: $(grep -v '^\./usr/' <<<"$contents")"

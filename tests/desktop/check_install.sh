@@ -21,6 +21,10 @@ expected=(
   "share/metainfo/$id.metainfo.xml"
 )
 [ -f "$build/cli/litomer-cli" ] && expected+=("bin/litomer-cli")
+expected+=("share/doc/litomer/copyright")
+# The grammar dictionary and its licence, when the build made it.
+grammar=$build/share/litomer/grammar-ru.bin
+[ -f "$grammar" ] && expected+=("share/litomer/grammar-ru.bin" "share/litomer/COPYING.OpenCorpora")
 actual=$(cd "$usr" && find . -type f | sed 's|^\./||' | sort)
 want=$(printf '%s\n' "${expected[@]}" | sort)
 [ "$actual" = "$want" ] || fail "installed files differ:"$'\n'"$(diff <(echo "$want") <(echo "$actual"))"
@@ -45,4 +49,9 @@ png=$usr/share/icons/hicolor/256x256/apps/$id.png
 [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "icon is no PNG"
 [ "$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ' | sed 's/^ //')" = "0 0 1 0 0 0 1 0" ] ||
   fail "icon is not 256 x 256"
+# The installed tree finds its dictionary beside its own bin/, wherever it lies.
+if [ -f "$grammar" ] && [ -f "$usr/bin/litomer-cli" ]; then
+  out=$("$usr/bin/litomer-cli" grammar стали) || fail "the installed litomer-cli finds no dictionary"
+  grep -q $'^стали\tсталь\tNOUN,inan,femn,plur,nomn$' <<<"$out" || fail "grammar стали: $out"
+fi
 echo "install layout OK"
