@@ -1,0 +1,39 @@
+// A word list that keeps each word once, in the order words first came: the
+// words are one text, each ended by a line feed, ready to be imported.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace litomer::lexicon {
+
+class WordSet {
+  public:
+    // Room for about words words without growing.
+    void reserve(size_t words);
+    // Appends word and a line feed unless the list holds it already; true
+    // when it was new. word must hold no line feed and be shorter than 4 GiB,
+    // the whole text too.
+    bool insert(std::string_view word);
+    size_t size() const { return count_; }
+    const std::string& text() const { return text_; }
+    // The text, leaving the set empty.
+    std::string take_text();
+
+  private:
+    struct Slot {
+        uint32_t offset;  // where the word starts in text_, +1 (0: free)
+        uint32_t length;
+    };
+    static uint64_t hash(std::string_view word);
+    // Makes the table at least slots large (a power of two).
+    void rehash(size_t slots);
+
+    std::string text_;
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
+}  // namespace litomer::lexicon
