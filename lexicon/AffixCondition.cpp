@@ -4,9 +4,12 @@ namespace litomer::lexicon {
 
 bool AffixCondition::Position::takes(char32_t c) const {
     switch (kind) {
-        case kAny: return true;
-        case kOneOf: return chars.find(c) != std::u32string::npos;
-        case kNoneOf: return chars.find(c) == std::u32string::npos;
+        case kAny:
+            return true;
+        case kOneOf:
+            return chars.find(c) != std::u32string::npos;
+        case kNoneOf:
+            return chars.find(c) == std::u32string::npos;
     }
     return false;
 }

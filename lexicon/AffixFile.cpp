@@ -49,11 +49,10 @@ bool read_count(std::string_view text, long long& value) {
 
 // Directives whose flag an entry may carry without any rule having it.
 constexpr std::string_view kFlagDirectives[] = {
-    "KEEPCASE",         "NOSUGGEST",      "WARN",          "FORCEUCASE",    "SUBSTANDARD",
-    "CIRCUMFIX",        "COMPOUNDFLAG",   "COMPOUNDBEGIN", "COMPOUNDMIDDLE", "COMPOUNDEND",
-    "COMPOUNDLAST",     "COMPOUNDFIRST",  "COMPOUNDROOT",  "COMPOUNDPERMITFLAG",
-    "COMPOUNDFORBIDFLAG", "LEMMA_PRESENT", "NEEDAFFIX",    "PSEUDOROOT",    "FORBIDDENWORD",
-    "ONLYINCOMPOUND",
+    "KEEPCASE",      "NOSUGGEST",     "WARN",          "FORCEUCASE",         "SUBSTANDARD",
+    "CIRCUMFIX",     "COMPOUNDFLAG",  "COMPOUNDBEGIN", "COMPOUNDMIDDLE",     "COMPOUNDEND",
+    "COMPOUNDLAST",  "COMPOUNDFIRST", "COMPOUNDROOT",  "COMPOUNDPERMITFLAG", "COMPOUNDFORBIDFLAG",
+    "LEMMA_PRESENT", "NEEDAFFIX",     "PSEUDOROOT",    "FORBIDDENWORD",      "ONLYINCOMPOUND",
 };
 
 // What the expansion cannot do right: refused rather than guessed at.
@@ -154,9 +153,9 @@ AffixFile AffixFile::parse(std::string_view text, const std::string& name) {
             (void)fresh;
             for (long long i = 0; i < count; ++i) {
                 std::vector<std::string_view> r;
-                const std::string block =
-                    std::string(key) + " " + std::string(flag_text) + " ends after " +
-                    std::to_string(i) + " of its " + std::to_string(count) + " rules";
+                const std::string block = std::string(key) + " " + std::string(flag_text) +
+                                          " ends after " + std::to_string(i) + " of its " +
+                                          std::to_string(count) + " rules";
                 if (!next_fields(r)) {
                     n = lines.size() - 1;
                     throw fail("the rule block of " + block + " (the file ends)");
@@ -200,8 +199,7 @@ AffixFile AffixFile::parse(std::string_view text, const std::string& name) {
                     throw fail("\"" + std::string(r[1]) + "\" is no flag list");
                 aff.aliases_.push_back(std::move(flags));
             }
-        } else if (std::find(std::begin(kRefused), std::end(kRefused), key) !=
-                   std::end(kRefused)) {
+        } else if (std::find(std::begin(kRefused), std::end(kRefused), key) != std::end(kRefused)) {
             throw fail(std::string(key) + " is not supported");
         } else if (key == "FULLSTRIP") {
             aff.full_strip_ = true;
@@ -238,8 +236,7 @@ bool AffixFile::parse_flag_list(std::string_view text, std::vector<Flag>& out) c
             while (true) {
                 const size_t comma = std::min(text.find(',', i), text.size());
                 long long v = 0;
-                if (!read_count(text.substr(i, comma - i), v) || v < 1 || v > 65535)
-                    return false;
+                if (!read_count(text.substr(i, comma - i), v) || v < 1 || v > 65535) return false;
                 out.push_back(static_cast<Flag>(v));
                 if (comma == text.size()) return true;
                 i = comma + 1;

@@ -113,8 +113,7 @@ std::optional<Charset> charset_named(std::string_view name) {
     const std::string n = lower_ascii(name);
     if (n == "utf-8" || n == "utf8") return Charset::kUtf8;
     if (n == "koi8-r" || n == "koi8r") return Charset::kKoi8R;
-    if (n == "microsoft-cp1251" || n == "cp1251" || n == "windows-1251")
-        return Charset::kCp1251;
+    if (n == "microsoft-cp1251" || n == "cp1251" || n == "windows-1251") return Charset::kCp1251;
     if (n == "iso8859-5" || n == "iso-8859-5") return Charset::kIso8859_5;
     if (n == "iso8859-1" || n == "iso-8859-1") return Charset::kIso8859_1;
     return std::nullopt;
@@ -127,10 +126,17 @@ bool decode(Charset charset, std::string_view text, std::u32string& out) {
         char32_t c = b;
         if (b >= 0x80) {
             switch (charset) {
-                case Charset::kKoi8R: c = kKoi8R[b - 0x80]; break;
-                case Charset::kCp1251: c = cp1251::to_unicode(b); break;
-                case Charset::kIso8859_5: c = iso8859_5(b); break;
-                default: break;
+                case Charset::kKoi8R:
+                    c = kKoi8R[b - 0x80];
+                    break;
+                case Charset::kCp1251:
+                    c = cp1251::to_unicode(b);
+                    break;
+                case Charset::kIso8859_5:
+                    c = iso8859_5(b);
+                    break;
+                default:
+                    break;
             }
         }
         out.push_back(c);

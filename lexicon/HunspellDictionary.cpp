@@ -15,15 +15,18 @@ namespace litomer::lexicon {
 namespace {
 
 // Takes the words an entry makes, keeps those Windows-1251 holds, each once.
+// The words of one entry are gathered and go into the list together, so the
+// list's memory for all of them is fetched at once.
 class FormSink {
   public:
     FormSink(WordList& list, const std::string& dic_name) : list_(list), dic_name_(dic_name) {}
     void reserve(size_t words) { set_.reserve(words); }
     void take(std::u32string_view word) {
-        bytes_.clear();
+        const size_t start = bytes_.size();
         for (const char32_t c : word) {
             const char b = cp1251_byte(c);
             if (b == 0) {
+                bytes_.resize(start);
                 utf8_.clear();
                 append_utf8(word, utf8_);
                 if (left_out_.insert(utf8_).second) ++list_.left_out;
@@ -31,11 +34,29 @@ class FormSink {
             }
             bytes_.push_back(b);
         }
-        if (set_.text().size() + bytes_.size() + 2 >= UINT32_MAX)
+        ends_.push_back(bytes_.size());
+    }
+    // Puts the words taken since the last flush into the list.
+    void flush() {
+        if (set_.text().size() + bytes_.size() + 2 * ends_.size() >= UINT32_MAX)
             throw DictionaryError(dic_name_ + ": the word list would reach 4 GiB");
-        set_.insert(bytes_);
+        hashes_.clear();
+        size_t start = 0;
+        for (const size_t end : ends_) {
+            hashes_.push_back(WordSet::hash(std::string_view(bytes_).substr(start, end - start)));
+            set_.prefetch(hashes_.back());
+            start = end;
+        }
+        start = 0;
+        for (size_t i = 0; i < ends_.size(); ++i) {
+            set_.insert(std::string_view(bytes_).substr(start, ends_[i] - start), hashes_[i]);
+            start = ends_[i];
+        }
+        bytes_.clear();
+        ends_.clear();
     }
     void finish() {
+        flush();
         list_.words = static_cast<long long>(set_.size());
         list_.text = set_.take_text();
     }
@@ -44,7 +65,9 @@ class FormSink {
     WordList& list_;
     const std::string& dic_name_;
     WordSet set_;
-    std::string bytes_;
+    std::string bytes_;         // the gathered words, one after the other
+    std::vector<size_t> ends_;  // where each ends in bytes_
+    std::vector<uint64_t> hashes_;
     std::string utf8_;
     std::unordered_set<std::string> left_out_;
 };
@@ -57,21 +80,21 @@ bool applies(const AffixRule& r, std::u32string_view root, bool prefix, bool ful
     return end == r.strip && r.condition.holds(root, !prefix);
 }
 
-
 }  // namespace
 
 HunspellDictionary::HunspellDictionary(AffixFile aff, std::string dic, std::string dic_name)
     : aff_(std::move(aff)), dic_(std::move(dic)), dic_name_(std::move(dic_name)) {}
 
 HunspellDictionary::HunspellDictionary(const std::string& aff_path, const std::string& dic_path)
-    : HunspellDictionary(AffixFile::parse(read_whole_file(aff_path), aff_path),
-                         read_whole_file(dic_path), dic_path) {}
+    // The members are made in order: the .aff is read (and judged) first.
+    : aff_(AffixFile::parse(read_whole_file(aff_path), aff_path)),
+      dic_(read_whole_file(dic_path)),
+      dic_name_(dic_path) {}
 
 HunspellDictionary HunspellDictionary::from_text(std::string_view aff_text, std::string dic_text,
                                                  const std::string& aff_name,
                                                  const std::string& dic_name) {
-    return HunspellDictionary(AffixFile::parse(aff_text, aff_name), std::move(dic_text),
-                              dic_name);
+    return HunspellDictionary(AffixFile::parse(aff_text, aff_name), std::move(dic_text), dic_name);
 }
 
 WordList HunspellDictionary::words(WordChoice choice) const {
@@ -84,8 +107,8 @@ WordList HunspellDictionary::words(WordChoice choice) const {
     size_t pos = std::min(text.find('\n'), text.size());
     {
         std::string_view first = text.substr(0, pos);
-        while (!first.empty() && (first.back() == '\r' || first.back() == ' ' ||
-                                  first.back() == '\t'))
+        while (!first.empty() &&
+               (first.back() == '\r' || first.back() == ' ' || first.back() == '\t'))
             first.remove_suffix(1);
         while (!first.empty() && (first.front() == ' ' || first.front() == '\t'))
             first.remove_prefix(1);
@@ -178,6 +201,7 @@ WordList HunspellDictionary::words(WordChoice choice) const {
                 sink.take(form);
             }
         }
+        sink.flush();
     }
     sink.finish();
     return list;

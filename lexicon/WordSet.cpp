@@ -16,6 +16,11 @@ uint64_t WordSet::hash(std::string_view word) {
     return h;
 }
 
+size_t WordSet::slot_of(uint32_t tag, size_t slots) {
+    // The tag's spread bits, scaled to the table (a power of two).
+    return (static_cast<uint64_t>(tag) * 0x9E3779B1u >> 7) & (slots - 1);
+}
+
 void WordSet::reserve(size_t words) {
     rehash(words * 2);
     text_.reserve(words * 12);
@@ -29,28 +34,38 @@ void WordSet::rehash(size_t slots) {
         slots_.assign(want, Slot{0, 0});
         for (const Slot& s : old) {
             if (s.offset == 0) continue;
-            const std::string_view w(text_.data() + s.offset - 1, s.length);
-            size_t i = hash(w) & (slots_.size() - 1);
+            size_t i = slot_of(s.tag, slots_.size());
             while (slots_[i].offset != 0) i = (i + 1) & (slots_.size() - 1);
             slots_[i] = s;
         }
     }
 }
 
-bool WordSet::insert(std::string_view word) {
+void WordSet::prefetch(uint64_t h) const {
+    if (!slots_.empty())
+        __builtin_prefetch(&slots_[slot_of(static_cast<uint32_t>(h >> 32), slots_.size())]);
+}
+
+bool WordSet::insert(std::string_view word, uint64_t h) {
     LITOMER_CHECK(word.size() < UINT32_MAX && text_.size() + word.size() + 2 < UINT32_MAX,
                   "WordSet holds less than 4 GiB");
     if ((count_ + 1) * 2 > slots_.size()) rehash(slots_.size() * 2);
     const size_t mask = slots_.size() - 1;
-    size_t i = hash(word) & mask;
+    const auto tag = static_cast<uint32_t>(h >> 32);
+    size_t i = slot_of(tag, slots_.size());
     while (slots_[i].offset != 0) {
         const Slot& s = slots_[i];
-        if (s.length == word.size() &&
-            std::memcmp(text_.data() + s.offset - 1, word.data(), word.size()) == 0)
-            return false;
+        // A word is stored with its line feed: equal bytes followed by it
+        // are the same word.
+        if (s.tag == tag) {
+            const char* at = text_.data() + s.offset - 1;
+            if (text_.size() - (s.offset - 1) > word.size() && at[word.size()] == '\n' &&
+                std::memcmp(at, word.data(), word.size()) == 0)
+                return false;
+        }
         i = (i + 1) & mask;
     }
-    slots_[i] = Slot{static_cast<uint32_t>(text_.size() + 1), static_cast<uint32_t>(word.size())};
+    slots_[i] = Slot{static_cast<uint32_t>(text_.size() + 1), tag};
     text_.append(word);
     text_.push_back('\n');
     ++count_;

@@ -16,7 +16,12 @@ class WordSet {
     // Appends word and a line feed unless the list holds it already; true
     // when it was new. word must hold no line feed and be shorter than 4 GiB,
     // the whole text too.
-    bool insert(std::string_view word);
+    bool insert(std::string_view word) { return insert(word, hash(word)); }
+    // The same with the word's hash(); after prefetch(h) of many words the
+    // table's memory for all of them is on its way at once.
+    bool insert(std::string_view word, uint64_t h);
+    static uint64_t hash(std::string_view word);
+    void prefetch(uint64_t h) const;
     size_t size() const { return count_; }
     const std::string& text() const { return text_; }
     // The text, leaving the set empty.
@@ -25,9 +30,9 @@ class WordSet {
   private:
     struct Slot {
         uint32_t offset;  // where the word starts in text_, +1 (0: free)
-        uint32_t length;
+        uint32_t tag;     // the high half of the word's hash
     };
-    static uint64_t hash(std::string_view word);
+    static size_t slot_of(uint32_t tag, size_t slots);
     // Makes the table at least slots large (a power of two).
     void rehash(size_t slots);
 

@@ -22,9 +22,13 @@ inline std::vector<std::string> utf8_lines(const std::string& text) {
     return out;
 }
 
+// aff is read as UTF-8 unless it says its SET.
 inline WordList expand(std::string_view aff, std::string dic,
                        WordChoice choice = WordChoice::kForms) {
-    return HunspellDictionary::from_text(aff, std::move(dic)).words(choice);
+    const std::string text = aff.find("SET ") == std::string_view::npos
+                                 ? "SET UTF-8\n" + std::string(aff)
+                                 : std::string(aff);
+    return HunspellDictionary::from_text(text, std::move(dic)).words(choice);
 }
 
 inline std::vector<std::string> forms(std::string_view aff, std::string dic,
