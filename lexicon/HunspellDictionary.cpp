@@ -14,7 +14,8 @@ namespace litomer::lexicon {
 
 namespace {
 
-// Takes the words an entry makes, keeps those Windows-1251 holds, each once.
+// Takes the words an entry makes, keeps those Windows-1251 holds (and that
+// hold no control character), each once; an empty word is none.
 // The words of one entry are gathered and go into the list together, so the
 // list's memory for all of them is fetched at once.
 class FormSink {
@@ -22,9 +23,10 @@ class FormSink {
     FormSink(WordList& list, const std::string& dic_name) : list_(list), dic_name_(dic_name) {}
     void reserve(size_t words) { set_.reserve(words); }
     void take(std::u32string_view word) {
+        if (word.empty()) return;
         const size_t start = bytes_.size();
         for (const char32_t c : word) {
-            const char b = cp1251_byte(c);
+            const char b = c < 0x20 ? 0 : cp1251_byte(c);
             if (b == 0) {
                 bytes_.resize(start);
                 utf8_.clear();
