@@ -119,9 +119,12 @@ WordList HunspellDictionary::words(WordChoice choice) const {
             std::all_of(first.begin(), first.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!digits)
             throw DictionaryError(dic_name_ + " line 1: no word count (is this a .dic file?)");
-        const long long hint = std::stoll(std::string(first));
+        // Room for the words at once, by the count but never beyond what
+        // the lines there are can make: a count that lies costs no memory.
+        const auto lines = static_cast<long long>(std::count(text.begin(), text.end(), '\n'));
+        const long long hint = std::min(std::stoll(std::string(first)), lines);
         const long long per_entry = choice == WordChoice::kForms ? 10 : 1;
-        sink.reserve(static_cast<size_t>(std::min(hint, 4'000'000LL) * per_entry));
+        sink.reserve(static_cast<size_t>(hint * per_entry));
     }
 
     const bool forms = choice == WordChoice::kForms;
