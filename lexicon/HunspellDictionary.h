@@ -16,10 +16,10 @@ struct WordList {
     // of the dictionary: a headword, then its forms (kForms).
     std::string text;
     long long words = 0;
-    long long entries = 0;        // .dic lines taken as entries
-    long long bad_entries = 0;    // lines passed over: invalid text or flags, no word
-    long long not_words = 0;      // entries marked forbidden or for compounds only
-    long long left_out = 0;       // distinct words Windows-1251 cannot hold, or with a control character
+    long long entries = 0;      // .dic lines taken as entries
+    long long bad_entries = 0;  // lines passed over: invalid text or flags, no word
+    long long not_words = 0;    // entries marked forbidden or for compounds only
+    long long left_out = 0;  // distinct words Windows-1251 cannot hold, or with a control character
     long long unknown_flags = 0;  // flags of entries that no rule or directive has
 };
 
