@@ -9,6 +9,7 @@
 #include "cli/CliError.h"
 #include "cli/CliOptions.h"
 #include "cli/CliRunContext.h"
+#include "cli/DictionaryCommand.h"
 #include "cli/HelpText.h"
 #include "cli/OpenBase.h"
 #include "cli/SearchCommands.h"
@@ -104,6 +105,10 @@ int run(const CliOptions& o, const std::string& exe_path, CliStreams& io) {
         io.out << help_text(o.command);
         return kExitFound;
     }
+    // The dictionary's words may go to standard output without any base.
+    if (o.command == "dictionary" && !o.batch)
+        return run_dictionary(
+            o, [&] { return o.base ? *o.base : locate_base(exe_path); }, io);
     OpenBase base(o.base ? *o.base : locate_base(exe_path));
     if (o.batch) {
         if (!o.command.empty())

@@ -27,25 +27,27 @@ const std::map<std::string, CommandRule>& rules() {
         {"add", {{}, -1}},
         {"import", {{}, 1}},
         {"stats", {{}, 0}},
+        {"dictionary", {{"--forms", "--headwords", "--dic", "--print"}, 0}},
     };
     return r;
 }
 
 bool takes_value(const std::string& option) {
     static const std::vector<std::string> with_value = {
-        "--base", "--unknown", "--exclude", "--min", "--length", "--pos", "--count"};
+        "--base", "--unknown", "--exclude", "--min", "--length", "--pos", "--count", "--dic"};
     return std::find(with_value.begin(), with_value.end(), option) != with_value.end();
 }
 
 bool is_flag(const std::string& option) {
-    return option == "--help" || option == "-h" || option == "--batch" || option == "--yo";
+    return option == "--help" || option == "-h" || option == "--batch" || option == "--yo" ||
+           option == "--forms" || option == "--headwords" || option == "--print";
 }
 
 }  // namespace
 
 const std::vector<std::string>& command_names() {
-    static const std::vector<std::string> names = {"anagram", "letters", "mask",   "query",
-                                                   "from",    "add",     "import", "stats"};
+    static const std::vector<std::string> names = {
+        "anagram", "letters", "mask", "query", "from", "add", "import", "stats", "dictionary"};
     return names;
 }
 
@@ -89,6 +91,13 @@ CliOptions parse_options(const std::vector<std::string>& args) {
                 o.yo = true;
                 given.push_back(name);
             }
+            if (name == "--forms" || name == "--headwords" || name == "--print") {
+                given.push_back(name);
+                if (name == "--print") o.print = true;
+                if (name == "--headwords") o.headwords = true;
+                if (std::count(given.begin(), given.end(), "--forms") > 0 && o.headwords)
+                    throw CliError("--forms and --headwords exclude each other");
+            }
             continue;
         }
         if (!takes_value(name)) throw CliError("unknown option " + name);
@@ -106,6 +115,7 @@ CliOptions parse_options(const std::vector<std::string>& args) {
         if (name == "--length") o.lengths.push_back(value);
         if (name == "--pos") o.positions.push_back(value);
         if (name == "--count") o.counts.push_back(value);
+        if (name == "--dic") o.dic = value;
         if (name == "--min") {
             int n = 0;
             if (!TryStrToInt(value, n) || n < 0)

@@ -21,6 +21,9 @@ struct CliOptions {
     std::vector<std::string> lengths;    // --length A-B, as given
     std::vector<std::string> positions;  // --pos GROUP@A-B, as given
     std::vector<std::string> counts;     // --count GROUP@A-B, as given
+    bool headwords = false;              // --headwords (dictionary; --forms: false)
+    bool print = false;                  // --print (dictionary)
+    std::optional<std::string> dic;      // --dic PATH (dictionary)
 };
 
 // The commands, in the order the help lists them.
