@@ -2,11 +2,14 @@
 // before the window and lives as long as the program.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/IniFile.h"
 #include "base/WordBase.h"
+#include "lexicon/DictionaryLocation.h"
 #include "query/CriteriaLists.h"
 
 namespace litomer {
@@ -30,6 +33,12 @@ struct AppState {
     // The query's length, position and count lists with the minimum lengths
     // and letter groups kept beside them.
     CriteriaLists criteria;
+
+    // Finds the system's Russian dictionary (the start-up offers to fill a
+    // base of seed words alone from it); a test puts its own in.
+    std::function<std::optional<lexicon::DictionaryFiles>()> find_russian_dictionary = [] {
+        return lexicon::find_dictionary("ru_RU", lexicon::DictionaryEnvironment::current());
+    };
 
     bool running = false;                // a search or an import runs
     RunKind run_kind = RunKind::kReset;  // the kind start() began the current run with
