@@ -3,6 +3,7 @@
 namespace litomer::lexicon {
 
 bool AffixCondition::Position::takes(char32_t c) const {
+    if (kind == kOneOf && chars.size() == 1) return chars[0] == c;
     switch (kind) {
         case kAny:
             return true;

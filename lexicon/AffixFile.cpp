@@ -174,6 +174,7 @@ AffixFile AffixFile::parse(std::string_view text, const std::string& name) {
                 }
                 decode_field(r[2], rule.strip);
                 decode_field(add, rule.add);
+                rule.add_in_cp1251 = word_to_cp1251(rule.add, rule.add_cp1251);
                 std::u32string condition;
                 if (r.size() > 4) decode_field(r[4], condition);
                 if (condition.empty()) condition = U".";

@@ -22,6 +22,10 @@ struct AffixRule {
     std::u32string strip;
     std::u32string add;
     AffixCondition condition;
+    // add in Windows-1251 when the code page holds it (and it holds no
+    // control character): forms are then made byte by byte.
+    std::string add_cp1251;
+    bool add_in_cp1251 = false;
 };
 
 // The rules of one flag, all prefixes or all suffixes.

@@ -144,7 +144,7 @@ bool decode(Charset charset, std::string_view text, std::u32string& out) {
     return true;
 }
 
-char cp1251_byte(char32_t c) {
+char cp1251_byte_beyond(char32_t c) {
     if (c < 0x80) return static_cast<char>(c);
     const Cp1251Back& t = cp1251_back();
     if (c < t.low.size()) return static_cast<char>(t.low[c]);
@@ -152,6 +152,17 @@ char cp1251_byte(char32_t c) {
         if (t.high[static_cast<size_t>(i)].first == c)
             return static_cast<char>(t.high[static_cast<size_t>(i)].second);
     return 0;
+}
+
+bool word_to_cp1251(std::u32string_view word, std::string& out) {
+    out.resize(word.size());
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char32_t c = word[i];
+        const char b = c < 0x20 ? 0 : cp1251_byte(c);
+        if (b == 0) return false;
+        out[i] = b;
+    }
+    return true;
 }
 
 void append_utf8(std::u32string_view text, std::string& out) {

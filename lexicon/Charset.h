@@ -21,7 +21,16 @@ bool decode(Charset charset, std::string_view text, std::u32string& out);
 
 // The Windows-1251 byte of a code point, or 0 when the code page lacks it
 // (NUL itself is no character of a word either).
-char cp1251_byte(char32_t c);
+char cp1251_byte_beyond(char32_t c);  // for c outside ASCII and А..я
+inline char cp1251_byte(char32_t c) {
+    if (c < 0x80) return static_cast<char>(c);
+    if (c >= 0x410 && c <= 0x44F) return static_cast<char>(0xC0 + (c - 0x410));
+    return cp1251_byte_beyond(c);
+}
+
+// The word's Windows-1251 text in out (replaced), or false when a character
+// of it is one the code page lacks or a control character (below U+0020).
+bool word_to_cp1251(std::u32string_view word, std::string& out);
 
 // Appends the code points as UTF-8.
 void append_utf8(std::u32string_view text, std::string& out);

@@ -16,8 +16,8 @@ namespace {
 
 // Takes the words an entry makes, keeps those Windows-1251 holds (and that
 // hold no control character), each once; an empty word is none.
-// The words of one entry are gathered and go into the list together, so the
-// list's memory for all of them is fetched at once.
+// The words of a few entries are gathered and go into the list together, in
+// order, so the list's memory for all of them is fetched at once.
 class FormSink {
   public:
     FormSink(WordList& list, const std::string& dic_name) : list_(list), dic_name_(dic_name) {}
@@ -37,6 +37,16 @@ class FormSink {
             bytes_.push_back(b);
         }
         ends_.push_back(bytes_.size());
+    }
+    // The same for a word whose parts are Windows-1251 text already.
+    void take(std::string_view a, std::string_view b, std::string_view c = {}) {
+        if (a.size() + b.size() + c.size() == 0) return;
+        bytes_.append(a).append(b).append(c);
+        ends_.push_back(bytes_.size());
+    }
+    // Flushes once enough words wait for their fetches to overlap.
+    void flush_when_full() {
+        if (ends_.size() >= 64) flush();
     }
     // Puts the words taken since the last flush into the list.
     void flush() {
@@ -131,6 +141,7 @@ WordList HunspellDictionary::words(WordChoice choice) const {
     const bool full_strip = aff_.full_strip();
     DicEntry entry;
     std::u32string root, form;
+    std::string root_bytes;
     std::vector<Flag> flags, unique;
     std::unordered_set<Flag> seen;
     std::vector<const AffixRule*> prefixes, suffixes;  // applied, cross products allowed
@@ -168,8 +179,11 @@ WordList HunspellDictionary::words(WordChoice choice) const {
             ++list.not_words;
             continue;
         }
+        // The root in Windows-1251: its forms are then made of bytes.
+        const bool root_in_cp1251 = word_to_cp1251(root, root_bytes);
         if (!has(aff_.need_affix())) sink.take(root);
         if (!forms) continue;
+        const std::string_view rb = root_bytes;
 
         prefixes.clear();
         suffixes.clear();
@@ -184,15 +198,23 @@ WordList HunspellDictionary::words(WordChoice choice) const {
             for (const uint32_t i : g->candidates(outer)) {
                 const AffixRule& r = g->rules()[i];
                 if (!applies(r, root, prefix, full_strip)) continue;
-                form.clear();
-                if (prefix) {
-                    form.append(r.add);
-                    form.append(root, r.strip.size());
+                if (root_in_cp1251 && r.add_in_cp1251) {
+                    if (prefix) {
+                        sink.take(r.add_cp1251, rb.substr(r.strip.size()));
+                    } else {
+                        sink.take(rb.substr(0, rb.size() - r.strip.size()), r.add_cp1251);
+                    }
                 } else {
-                    form.append(root, 0, root.size() - r.strip.size());
-                    form.append(r.add);
+                    form.clear();
+                    if (prefix) {
+                        form.append(r.add);
+                        form.append(root, r.strip.size());
+                    } else {
+                        form.append(root, 0, root.size() - r.strip.size());
+                        form.append(r.add);
+                    }
+                    sink.take(form);
                 }
-                sink.take(form);
                 if (g->cross()) (prefix ? prefixes : suffixes).push_back(&r);
             }
         }
@@ -200,13 +222,18 @@ WordList HunspellDictionary::words(WordChoice choice) const {
             for (const AffixRule* s : suffixes) {
                 const size_t stripped = p->strip.size() + s->strip.size();
                 if (root.size() < stripped || (root.size() == stripped && !full_strip)) continue;
+                if (root_in_cp1251 && p->add_in_cp1251 && s->add_in_cp1251) {
+                    sink.take(p->add_cp1251, rb.substr(p->strip.size(), rb.size() - stripped),
+                              s->add_cp1251);
+                    continue;
+                }
                 form.assign(p->add);
                 form.append(root, p->strip.size(), root.size() - stripped);
                 form.append(s->add);
                 sink.take(form);
             }
         }
-        sink.flush();
+        sink.flush_when_full();
     }
     sink.finish();
     return list;

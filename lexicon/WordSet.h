@@ -5,12 +5,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace litomer::lexicon {
 
 class WordSet {
   public:
+    WordSet() = default;
+    ~WordSet();
+    WordSet(const WordSet&) = delete;
+    WordSet& operator=(const WordSet&) = delete;
+
     // Room for about words words without growing.
     void reserve(size_t words);
     // Appends word and a line feed unless the list holds it already; true
@@ -36,8 +40,15 @@ class WordSet {
     // Makes the table at least slots large (a power of two).
     void rehash(size_t slots);
 
+    // A table of zeroed slots in memory of its own, on large pages where the
+    // system offers them: a table of millions of words is probed at random,
+    // and small pages would make most probes miss the address cache.
+    static Slot* allocate(size_t slots);
+    static void release(Slot* slots, size_t count);
+
     std::string text_;
-    std::vector<Slot> slots_;
+    Slot* slots_ = nullptr;
+    size_t slot_count_ = 0;
     size_t count_ = 0;
 };
 

@@ -39,7 +39,6 @@ TEST_F(RussianDictionaryTest, ExpandsToTheKnownCounts) {
     EXPECT_EQ(all.words, 1437107);
     EXPECT_EQ(all.bad_entries, 0);
     EXPECT_EQ(all.unknown_flags, 0);
-    std::cout << "left out: " << all.left_out << "\n";
 }
 
 // Catches strip lengths or conditions counted in bytes of UTF-8: учесть must

@@ -55,3 +55,16 @@ TEST_F(WholeFileTest, WhatCannotBeReadRaises) {
     ASSERT_EQ(::mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
     EXPECT_EQ(error_of(dir_ + "/fifo"), "Cannot read " + dir_ + "/fifo: not a regular file");
 }
+
+// Catches a file without read permission taken as empty. Run by an ordinary
+// user (root reads it anyway): see the CMake list.
+TEST(UnreadableFileTest, NoPermissionRaises) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+    char tmpl[] = "/tmp/lexicon-perm-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string path = std::string(tmpl) + "/ru_RU.aff";
+    std::ofstream(path) << "SET UTF-8\n";
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    EXPECT_EQ(error_of(path), "Cannot read " + path + ": Permission denied");
+    std::system(("rm -rf '" + std::string(tmpl) + "'").c_str());
+}
