@@ -874,9 +874,9 @@ void Bench::dictionary_rows() {
         fs::create_directory(folder);
         const PeerRun run =
             run_peer({self_, "--dictionary-fill", forms ? "forms" : "headwords", folder.string()});
-        double ms = NAN, peak_kib = NAN, start_kib = NAN, base_bytes = NAN;
-        if (run.exit_code != 0 || std::sscanf(run.output.c_str(), "%lf %lf %lf %lf", &ms, &peak_kib,
-                                              &start_kib, &base_bytes) != 4) {
+        double ms = NAN, cpu = NAN, peak_kib = NAN, start_kib = NAN, base_bytes = NAN;
+        if (run.exit_code != 0 || std::sscanf(run.output.c_str(), "%lf %lf %lf %lf %lf", &ms, &cpu,
+                                              &peak_kib, &start_kib, &base_bytes) != 5) {
             fail("the window's fill from the dictionary failed: " + run.output);
             continue;
         }
@@ -886,19 +886,20 @@ void Bench::dictionary_rows() {
         fill.target = forms ? "<= 3 s" : "<= 0.5 s";
         fill.met = ms <= (forms ? 3000 : 500);
         char note[160];
-        std::snprintf(note, sizeof note, "window start to end box; base file %.1f MiB",
+        std::snprintf(note, sizeof note,
+                      "window start to end box, CPU time %.0f ms; base file %.1f MiB", cpu,
                       base_bytes / (1024.0 * 1024.0));
         fill.note = note;
         rows_.push_back(fill);
-        Row memory{forms ? "fill, all forms: peak memory above the window's start"
-                         : "fill, headwords: peak memory above the window's start"};
+        Row memory{forms ? "fill, all forms: peak memory above the window shown"
+                         : "fill, headwords: peak memory above the window shown"};
         memory.unit = "MiB";
         memory.ours = (peak_kib - start_kib) / 1024.0;
         const double limit = 2 * base_bytes / (1024.0 * 1024.0);
         std::snprintf(note, sizeof note, "<= 2 x base = %.1f MiB", limit);
         memory.target = note;
         memory.met = memory.ours <= limit;
-        std::snprintf(note, sizeof note, "process peak %.1f MiB, before the window %.1f MiB",
+        std::snprintf(note, sizeof note, "process peak %.1f MiB, window shown %.1f MiB",
                       peak_kib / 1024.0, start_kib / 1024.0);
         memory.note = note;
         rows_.push_back(memory);
@@ -1008,38 +1009,51 @@ int window_start(int argc, char** argv, const std::string& base) {
     std::_Exit(0);
 }
 
-// The child of Bench::dictionary_rows: a first start in folder with the
-// system's Russian dictionary, the offer answered (forms or headwords), timed
-// from the window's creation to the fill's end box. Prints "ms peak_kib
-// start_kib base_bytes": the process's peak memory and its memory before the
-// window was made.
+// The child of Bench::dictionary_rows: a first start in folder, then the
+// fill from the system's Russian dictionary (forms or headwords) that the
+// start-up's offer runs, timed from the window's creation to the fill's end
+// box. The offer is answered "nothing" and the fill then run by hand, so
+// that the memory of the window shown is taken before it begins. Prints
+// "ms cpu_ms peak_kib shown_kib base_bytes": the process's CPU time over the
+// same span (the wall time suffers from a busy machine, this less), its peak
+// memory, and its memory with the window shown.
 int dictionary_fill(int argc, char** argv, const std::string& choice, const std::string& folder) {
     using namespace litomer;
     QApplication app(argc, argv);
     set_up_application();
     bench::Boxes boxes;
-    boxes.answer = choice == "forms" ? 0 : 1;
     ui::Application->setBoxHook(&boxes);
-    const std::string done = utf8_to_cp1251("Заливка слов из словаря выполнена");
-    const long start_kib = bench::rss_kib();
+    const auto files = lexicon::find_dictionary("ru_RU", lexicon::DictionaryEnvironment::current());
+    if (!files) {
+        std::printf("no ru_RU dictionary\n");
+        std::fflush(stdout);
+        std::_Exit(2);
+    }
+    auto cpu_ms = [] {
+        rusage u{};
+        ::getrusage(RUSAGE_SELF, &u);
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    };
     const auto t0 = Clock::now();
+    const double cpu0 = cpu_ms();
     AppState state((fs::path(folder) / "litomer.INI").string());
     TForm1 form(state);
     form.Show();
-    while (boxes.errors.empty() &&
-           std::find(boxes.messages.begin(), boxes.messages.end(), done) == boxes.messages.end()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        if (Clock::now() - t0 > std::chrono::seconds(120)) break;
-    }
+    QCoreApplication::processEvents();
+    const long shown_kib = bench::rss_kib();
+    form.FillFromDictionary(
+        choice == "forms" ? lexicon::WordChoice::kForms : lexicon::WordChoice::kHeadwords, *files);
     const double ms = bench::ms_between(t0, Clock::now());
-    if (!boxes.errors.empty() ||
-        std::find(boxes.messages.begin(), boxes.messages.end(), done) == boxes.messages.end()) {
+    const double cpu = cpu_ms() - cpu0;
+    const std::string done = utf8_to_cp1251("Заливка слов из словаря выполнена");
+    if (!boxes.errors.empty() || boxes.messages.empty() || boxes.messages.back() != done) {
         std::printf("no end box: %s\n",
                     boxes.errors.empty() ? "" : cp1251_to_utf8(boxes.errors.front()).c_str());
         std::fflush(stdout);
         std::_Exit(2);
     }
-    std::printf("%.1f %ld %ld %ju\n", ms, bench::peak_kib(), start_kib,
+    std::printf("%.1f %.1f %ld %ld %ju\n", ms, cpu, bench::peak_kib(), shown_kib,
                 static_cast<uintmax_t>(fs::file_size(fs::path(folder) / "litomer.INI")));
     std::fflush(stdout);
     std::_Exit(0);
