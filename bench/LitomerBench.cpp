@@ -75,6 +75,18 @@ long peak_kib() {
     return usage.ru_maxrss;
 }
 
+// Peak resident set size of this process's own memory since its start, in
+// KiB: unlike ru_maxrss, it does not inherit the parent's peak across the
+// fork that started it.
+long own_peak_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? NAN : v[v.size() / 2];
@@ -1053,7 +1065,7 @@ int dictionary_fill(int argc, char** argv, const std::string& choice, const std:
         std::fflush(stdout);
         std::_Exit(2);
     }
-    std::printf("%.1f %.1f %ld %ld %ju\n", ms, cpu, bench::peak_kib(), shown_kib,
+    std::printf("%.1f %.1f %ld %ld %ju\n", ms, cpu, bench::own_peak_kib(), shown_kib,
                 static_cast<uintmax_t>(fs::file_size(fs::path(folder) / "litomer.INI")));
     std::fflush(stdout);
     std::_Exit(0);
