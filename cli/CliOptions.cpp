@@ -33,8 +33,9 @@ const std::map<std::string, CommandRule>& rules() {
 }
 
 bool takes_value(const std::string& option) {
+    if (option == "--dic") return true;  // the dictionary command's .dic
     static const std::vector<std::string> with_value = {
-        "--base", "--unknown", "--exclude", "--min", "--length", "--pos", "--count", "--dic"};
+        "--base", "--unknown", "--exclude", "--min", "--length", "--pos", "--count"};
     return std::find(with_value.begin(), with_value.end(), option) != with_value.end();
 }
 
@@ -46,8 +47,11 @@ bool is_flag(const std::string& option) {
 }  // namespace
 
 const std::vector<std::string>& command_names() {
-    static const std::vector<std::string> names = {
-        "anagram", "letters", "mask", "query", "from", "add", "import", "stats", "dictionary"};
+    // clang-format off
+    static const std::vector<std::string> names = {"anagram", "letters", "mask",   "query",
+                                                   "from",    "add",     "import", "stats",
+                                                   "dictionary"};
+    // clang-format on
     return names;
 }
 
