@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t zero = input.find('\0');
     const std::string_view aff = input.substr(0, zero);
-    const std::string dic =
-        zero == std::string_view::npos ? std::string("1\na/A\n") : std::string(input.substr(zero + 1));
+    const std::string dic = zero == std::string_view::npos ? std::string("1\na/A\n")
+                                                           : std::string(input.substr(zero + 1));
     try {
         const HunspellDictionary dict = HunspellDictionary::from_text(aff, dic);
         const WordList heads = dict.words(WordChoice::kHeadwords);
