@@ -2,13 +2,16 @@
 // before the window and lives as long as the program.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/IniFile.h"
 #include "base/WordBase.h"
 #include "grammar/Dictionary.h"
+#include "lexicon/DictionaryLocation.h"
 #include "query/CriteriaLists.h"
 
 namespace litomer {
@@ -39,6 +42,11 @@ struct AppState {
     std::string grammar_path;
     std::unique_ptr<grammar::Dictionary> grammar;
     std::string grammar_error;
+    // Finds the system's Russian dictionary (the start-up offers to fill a
+    // base of seed words alone from it); a test puts its own in.
+    std::function<std::optional<lexicon::DictionaryFiles>()> find_russian_dictionary = [] {
+        return lexicon::find_dictionary("ru_RU", lexicon::DictionaryEnvironment::current());
+    };
 
     bool running = false;                // a search or an import runs
     RunKind run_kind = RunKind::kReset;  // the kind start() began the current run with

@@ -36,8 +36,12 @@ void TForm1::Button6Click() {
         return;
     }
 
+    run_import([] { return AddFileText(kAddFile); }, "Заливка слов из фила add.ini выполнена"_w);
+}
+
+void TForm1::run_import(const std::function<AddFileText()>& open, const std::string& done_text) {
     try {
-        AddFileText file(kAddFile);
+        AddFileText file = open();
         const std::string total = "Из: "_w + IntToStr(static_cast<long long>(file.line_count()));
         state.ini.reserve(file.line_count());
         WriteBatch batch(state.ini, std::chrono::seconds(1));
@@ -69,7 +73,7 @@ void TForm1::Button6Click() {
     }
     const bool complete = state.running;
     finish(kImport);
-    if (complete) ui::Application->ShowMessage("Заливка слов из фила add.ini выполнена"_w);
+    if (complete) ui::Application->ShowMessage(done_text);
 }
 
 }  // namespace litomer

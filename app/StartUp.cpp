@@ -46,6 +46,10 @@ void TForm1::FormCreate() {
 
     StatusBar1.Panels(0).setText("База: "_w + IntToStr(size));
     update_ml();
+
+    // The seed words' four keys alone: the base is as the first start made it.
+    constexpr long long kSeedKeys = 4;
+    if (size == kSeedKeys) OfferDictionary();
 }
 
 void TForm1::FormClose() {

@@ -5,9 +5,13 @@
 // the start-up steps in RunState.cpp and StartUp.cpp.
 #pragma once
 
+#include <functional>
+
 #include "app/AppState.h"
 #include "grammar/GrammarFilter.h"
 #include "query/QueryEngine.h"
+#include "base/AddFile.h"
+#include "lexicon/HunspellDictionary.h"
 #include "ui/TBitBtn.h"
 #include "ui/TButton.h"
 #include "ui/TCSpinEdit.h"
@@ -68,6 +72,15 @@ class TForm1 : public ui::TForm {
 
     void FormCreate();
     void FormClose();
+    // The start-up's offer, while the base holds only its seed words and a
+    // Russian dictionary is found: one question (all word forms, headwords
+    // only, nothing; nothing is the default); a fill chosen runs once the
+    // window shows.
+    void OfferDictionary();
+    // Fills the base from the dictionary as the import of add.ini runs: the
+    // import button reads "Стоп" and stops it, the status panel counts, the
+    // base is written in batches, a box at the end.
+    void FillFromDictionary(lexicon::WordChoice choice, const lexicon::DictionaryFiles& files);
 
     // Adding words.
     void Button3Click();
@@ -77,6 +90,9 @@ class TForm1 : public ui::TForm {
     void Button4Click();
     void Button5Click();
     void Button6Click();
+    // The import's loop over the list open() gives, the run of kImport begun
+    // already; done_text is the box at its end.
+    void run_import(const std::function<AddFileText()>& open, const std::string& done_text);
     void Button28Click();
     // Query criteria lists.
     void CheckBox1Click();

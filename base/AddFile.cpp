@@ -123,10 +123,10 @@ void AddFileText::allocate(size_t capacity) {
     mapped_ = pages * page_size();
 }
 
-void AddFileText::finish(const LineCounter& counter) {
+void AddFileText::finish(const LineCounter& counter, bool decide) {
     size_ = counter.end;
     lines_ = counter.count;
-    decide_encoding();
+    if (decide) decide_encoding();
     // A last line without a line break is a line too (the byte order mark
     // alone is no line).
     if (size_ > pos_ && data_[size_ - 1] != '\r' && data_[size_ - 1] != '\n') ++lines_;
@@ -227,6 +227,16 @@ AddFileText AddFileText::from_text(std::string_view text) {
     LineCounter counter;
     counter.feed(t.data_, 0, text.size());
     t.finish(counter);
+    return t;
+}
+
+AddFileText AddFileText::from_cp1251_text(std::string_view text) {
+    AddFileText t;
+    t.allocate(text.size() + 1);
+    std::memcpy(t.data_, text.data(), text.size());
+    LineCounter counter;
+    counter.feed(t.data_, 0, text.size());
+    t.finish(counter, false);
     return t;
 }
 

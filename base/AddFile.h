@@ -36,6 +36,9 @@ class AddFileText {
     explicit AddFileText(const std::string& path, FileSystem& fs = FileSystem::real());
     // The same rules over text in memory.
     static AddFileText from_text(std::string_view text);
+    // The same over text in memory known to be Windows-1251 (a word list the
+    // program made itself): its encoding is not guessed.
+    static AddFileText from_cp1251_text(std::string_view text);
     ~AddFileText();
     AddFileText(AddFileText&& other) noexcept;
     AddFileText(const AddFileText&) = delete;
@@ -67,7 +70,7 @@ class AddFileText {
 
     AddFileText() = default;
     void allocate(size_t capacity);
-    void finish(const LineCounter& counter);
+    void finish(const LineCounter& counter, bool decide = true);
     void decide_encoding();
 
     char* data_ = nullptr;

@@ -7,6 +7,10 @@
 // each search it times grep doing the same match over the plain list, and a
 // plain read of the list as the floor, and prints one table.
 //
+// Beside them, the system's Russian dictionary: its expansion by lexicon/
+// against `unmunch` on the same dictionary, and the window's fill of an empty
+// base from it (all forms, headwords), each in a new process for its memory.
+//
 // --quick: one run of each search instead of the median of three (CI's smoke
 // run on a small list). The exit code is 1 when something went wrong (an error
 // box, a result that differs from grep's, an incomplete base), not when a time
@@ -40,6 +44,8 @@
 #include "bench/GrepPeer.h"
 #include "bench/PhrasePeer.h"
 #include "grammar/GrammarLocation.h"
+#include "lexicon/DictionaryLocation.h"
+#include "lexicon/HunspellDictionary.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
 
@@ -72,18 +78,35 @@ long peak_kib() {
     return usage.ru_maxrss;
 }
 
+// Peak resident set size of this process's own memory since its start, in
+// KiB: unlike ru_maxrss, it does not inherit the parent's peak across the
+// fork that started it.
+long own_peak_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? NAN : v[v.size() / 2];
 }
 
 // Keeps the boxes instead of showing them.
+// A question gets answer, or its default button when answer is -1.
 class Boxes : public ui::BoxHook {
   public:
     void message(const std::string& text) override { messages.push_back(text); }
     void error(const std::string& text) override { errors.push_back(text); }
+    int question(const std::string&, const std::vector<std::string>&, int default_button) override {
+        return answer >= 0 ? answer : default_button;
+    }
     std::vector<std::string> messages;
     std::vector<std::string> errors;
+    int answer = -1;
 };
 
 // One line of the table.
@@ -157,6 +180,7 @@ class Bench {
     void phrase_rows();
     void check_base();
     void import_utf8_list();
+    void dictionary_rows();
     void print_table() const;
 
     std::string base_path() const { return (dir_ / "litomer.INI").string(); }
@@ -988,6 +1012,94 @@ void Bench::check_base() {
     }
 }
 
+// The system's Russian dictionary: expanded by lexicon/ against unmunch on
+// the same dictionary re-encoded to KOI8-R (unmunch is right only on a
+// one-byte code page), the re-encoding done before either is timed; then the
+// window's fill of an empty base, all forms and headwords, each in a new
+// process (see dictionary_fill) so that its peak memory is its own.
+void Bench::dictionary_rows() {
+    const auto files = lexicon::find_dictionary("ru_RU", lexicon::DictionaryEnvironment::current());
+    if (!files) {
+        Row row{"dictionary rows"};
+        row.note = "no ru_RU dictionary installed (hunspell-ru): left out";
+        rows_.push_back(row);
+        return;
+    }
+    const int reps = quick_ ? 1 : 3;
+    std::vector<double> ours, peer;
+    long long words = 0;
+    for (int r = 0; r < reps; ++r) {
+        const auto t0 = Clock::now();
+        const lexicon::HunspellDictionary dict(files->aff, files->dic);
+        words = dict.words(lexicon::WordChoice::kForms).words;
+        ours.push_back(ms_between(t0, Clock::now()));
+    }
+    const fs::path koi_dic = dir_ / "ru_koi8.dic", koi_aff = dir_ / "ru_koi8.aff";
+    const PeerRun dic = run_peer({"iconv", "-f", "UTF-8", "-t", "KOI8-R", files->dic});
+    PeerRun aff = run_peer({"iconv", "-f", "UTF-8", "-t", "KOI8-R", files->aff});
+    const size_t set = aff.output.find("SET UTF-8");
+    std::string unmunch_note;
+    if (dic.exit_code == 0 && aff.exit_code == 0 && set != std::string::npos) {
+        aff.output.replace(set, 9, "SET KOI8-R");
+        std::ofstream(koi_dic, std::ios::binary) << dic.output;
+        std::ofstream(koi_aff, std::ios::binary) << aff.output;
+        for (int r = 0; r < reps; ++r) {
+            const PeerRun run = run_peer({"unmunch", koi_dic.string(), koi_aff.string()}, true);
+            if (run.exit_code != 0) {
+                unmunch_note = "; unmunch failed (package hunspell-tools?)";
+                peer.clear();
+                break;
+            }
+            peer.push_back(run.ms);
+        }
+    } else {
+        unmunch_note = "; the dictionary could not be re-encoded for unmunch";
+    }
+    Row expand{"expansion of ru_RU to all forms (vs unmunch, KOI8-R)"};
+    expand.ours = median(ours);
+    expand.peer = peer.empty() ? NAN : median(peer);
+    expand.target = "<= 500 ms, ratio < 1";
+    expand.met = expand.ours <= 500 && (peer.empty() || expand.ours < expand.peer);
+    expand.note = std::to_string(words) + " forms" + unmunch_note;
+    rows_.push_back(expand);
+
+    for (const bool forms : {true, false}) {
+        const fs::path folder = dir_ / (forms ? "fill-forms" : "fill-headwords");
+        fs::create_directory(folder);
+        const PeerRun run =
+            run_peer({self_, "--dictionary-fill", forms ? "forms" : "headwords", folder.string()});
+        double ms = NAN, cpu = NAN, peak_kib = NAN, start_kib = NAN, base_bytes = NAN;
+        if (run.exit_code != 0 || std::sscanf(run.output.c_str(), "%lf %lf %lf %lf %lf", &ms, &cpu,
+                                              &peak_kib, &start_kib, &base_bytes) != 5) {
+            fail("the window's fill from the dictionary failed: " + run.output);
+            continue;
+        }
+        Row fill{forms ? "fill of an empty base from the window: all forms"
+                       : "fill of an empty base from the window: headwords"};
+        fill.ours = ms;
+        fill.target = forms ? "<= 3 s" : "<= 0.5 s";
+        fill.met = ms <= (forms ? 3000 : 500);
+        char note[160];
+        std::snprintf(note, sizeof note,
+                      "window start to end box, CPU time %.0f ms; base file %.1f MiB", cpu,
+                      base_bytes / (1024.0 * 1024.0));
+        fill.note = note;
+        rows_.push_back(fill);
+        Row memory{forms ? "fill, all forms: peak memory above the window shown"
+                         : "fill, headwords: peak memory above the window shown"};
+        memory.unit = "MiB";
+        memory.ours = (peak_kib - start_kib) / 1024.0;
+        const double limit = 2 * base_bytes / (1024.0 * 1024.0);
+        std::snprintf(note, sizeof note, "<= 2 x base = %.1f MiB", limit);
+        memory.target = note;
+        memory.met = memory.ours <= limit;
+        std::snprintf(note, sizeof note, "process peak %.1f MiB, window shown %.1f MiB",
+                      peak_kib / 1024.0, start_kib / 1024.0);
+        memory.note = note;
+        rows_.push_back(memory);
+    }
+}
+
 void Bench::print_table() const {
     std::printf(
         "| work | ours | peer | ratio | target | met? | results (ours / grep) and checks |\n");
@@ -1042,6 +1154,7 @@ int Bench::run() {
         phrase_rows();
         check_base();
         import_utf8_list();
+        dictionary_rows();
     } catch (const Exception& e) {
         fail("error: " + cp1251_to_utf8(e.message()));
     } catch (const std::exception& e) {
@@ -1095,12 +1208,64 @@ int window_start(int argc, char** argv, const std::string& base) {
     std::_Exit(0);
 }
 
+// The child of Bench::dictionary_rows: a first start in folder, then the
+// fill from the system's Russian dictionary (forms or headwords) that the
+// start-up's offer runs, timed from the window's creation to the fill's end
+// box. The offer is answered "nothing" and the fill then run by hand, so
+// that the memory of the window shown is taken before it begins. Prints
+// "ms cpu_ms peak_kib shown_kib base_bytes": the process's CPU time over the
+// same span (the wall time suffers from a busy machine, this less), its peak
+// memory, and its memory with the window shown.
+int dictionary_fill(int argc, char** argv, const std::string& choice, const std::string& folder) {
+    using namespace litomer;
+    QApplication app(argc, argv);
+    set_up_application();
+    bench::Boxes boxes;
+    ui::Application->setBoxHook(&boxes);
+    const auto files = lexicon::find_dictionary("ru_RU", lexicon::DictionaryEnvironment::current());
+    if (!files) {
+        std::printf("no ru_RU dictionary\n");
+        std::fflush(stdout);
+        std::_Exit(2);
+    }
+    auto cpu_ms = [] {
+        rusage u{};
+        ::getrusage(RUSAGE_SELF, &u);
+        return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+               static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    };
+    const auto t0 = Clock::now();
+    const double cpu0 = cpu_ms();
+    AppState state((fs::path(folder) / "litomer.INI").string());
+    TForm1 form(state);
+    form.Show();
+    QCoreApplication::processEvents();
+    const long shown_kib = bench::rss_kib();
+    form.FillFromDictionary(
+        choice == "forms" ? lexicon::WordChoice::kForms : lexicon::WordChoice::kHeadwords, *files);
+    const double ms = bench::ms_between(t0, Clock::now());
+    const double cpu = cpu_ms() - cpu0;
+    const std::string done = utf8_to_cp1251("Заливка слов из словаря выполнена");
+    if (!boxes.errors.empty() || boxes.messages.empty() || boxes.messages.back() != done) {
+        std::printf("no end box: %s\n",
+                    boxes.errors.empty() ? "" : cp1251_to_utf8(boxes.errors.front()).c_str());
+        std::fflush(stdout);
+        std::_Exit(2);
+    }
+    std::printf("%.1f %.1f %ld %ld %ju\n", ms, cpu, bench::own_peak_kib(), shown_kib,
+                static_cast<uintmax_t>(fs::file_size(fs::path(folder) / "litomer.INI")));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (argc == 3 && std::string(argv[1]) == "--window-start")
         return window_start(argc, argv, argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "--dictionary-fill")
+        return dictionary_fill(argc, argv, argv[2], argv[3]);
     std::string list;
     bool quick = false;
     for (int i = 1; i < argc; ++i) {

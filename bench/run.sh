@@ -15,6 +15,14 @@ if [[ ! -x /usr/games/an && ! -x /usr/bin/an ]]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends an >/dev/null 2>&1 ||
     echo "run.sh: the package an could not be installed; its rows are left out" >&2
 fi
+# Debian's unmunch, the peer of the dictionary's expansion; its row says so
+# when it cannot be had.
+if ! command -v unmunch >/dev/null; then
+  sudo_cmd=""
+  [[ $(id -u) -ne 0 ]] && sudo_cmd="sudo"
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends hunspell-tools >/dev/null 2>&1 ||
+    echo "run.sh: the package hunspell-tools could not be installed; unmunch is left out" >&2
+fi
 if [[ ! -f build/build.ninja ]]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi

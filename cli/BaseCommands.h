@@ -31,6 +31,10 @@ enum class ImportProgress { none, count, bar };
 AddReport import_words(OpenBase& base, const std::string& path, RunContext& ctx,
                        ImportProgress progress, std::ostream& err);
 
+// As import_words, over a word list already in memory.
+AddReport import_text(OpenBase& base, AddFileText& file, RunContext& ctx, ImportProgress progress,
+                      std::ostream& err);
+
 // Writes the base's figures to out: words, keys, the longest word, words per
 // length. Returns the number of words.
 long long write_stats(OpenBase& base, std::ostream& out);

@@ -10,6 +10,7 @@
 #include "cli/CliOptions.h"
 #include "cli/CliRunContext.h"
 #include "cli/GrammarCommands.h"
+#include "cli/DictionaryCommand.h"
 #include "cli/HelpText.h"
 #include "cli/OpenBase.h"
 #include "cli/PhraseCommand.h"
@@ -113,6 +114,10 @@ int run(const CliOptions& o, const std::string& exe_path, CliStreams& io) {
     GrammarAccess grammar(exe_path);
     // The grammar of words needs no word base.
     if (o.command == "grammar" && !o.batch) return run_grammar(o, grammar, io.in, io.out);
+    // The dictionary's words may go to standard output without any base.
+    if (o.command == "dictionary" && !o.batch)
+        return run_dictionary(
+            o, [&] { return o.base ? *o.base : locate_base(exe_path); }, io);
     OpenBase base(o.base ? *o.base : locate_base(exe_path));
     if (o.batch) {
         if (!o.command.empty())

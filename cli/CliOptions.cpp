@@ -29,11 +29,13 @@ const std::map<std::string, CommandRule>& rules() {
         {"stats", {{}, 0}},
         {"phrase", {{"--yo", "--min", "--words", "--with", "--limit"}, 1}},
         {"grammar", {{}, -2}},
+        {"dictionary", {{"--forms", "--headwords", "--dic", "--print"}, 0}},
     };
     return r;
 }
 
 bool takes_value(const std::string& option) {
+    if (option == "--dic") return true;  // the dictionary command's .dic
     static const std::vector<std::string> with_value = {
         "--base", "--unknown", "--exclude", "--min", "--length", "--pos", "--count", "--tag"};
     static const std::vector<std::string> phrase_values = {"--words", "--with", "--limit"};
@@ -43,7 +45,7 @@ bool takes_value(const std::string& option) {
 
 bool is_flag(const std::string& option) {
     return option == "--help" || option == "-h" || option == "--batch" || option == "--yo" ||
-           option == "--game";
+           option == "--game" || option == "--forms" || option == "--headwords" || option == "--print";
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ const std::vector<std::string>& command_names() {
     // clang-format off
     static const std::vector<std::string> names = {"anagram", "letters", "mask",   "query",
                                                    "from",    "phrase",  "add",    "import",
-                                                   "stats",   "grammar"};
+                                                   "stats",   "grammar", "dictionary"};
     // clang-format on
     return names;
 }
@@ -101,6 +103,13 @@ CliOptions parse_options(const std::vector<std::string>& args) {
                 o.game = true;
                 given.push_back(name);
             }
+            if (name == "--forms" || name == "--headwords" || name == "--print") {
+                given.push_back(name);
+                if (name == "--print") o.print = true;
+                if (name == "--headwords") o.headwords = true;
+                if (std::count(given.begin(), given.end(), "--forms") > 0 && o.headwords)
+                    throw CliError("--forms and --headwords exclude each other");
+            }
             continue;
         }
         if (!takes_value(name)) throw CliError("unknown option " + name);
@@ -128,6 +137,7 @@ CliOptions parse_options(const std::vector<std::string>& args) {
             o.limit = n;
         }
         if (name == "--tag") o.tags.push_back(value);
+        if (name == "--dic") o.dic = value;
         if (name == "--min") {
             int n = 0;
             if (!TryStrToInt(value, n) || n < 0)

@@ -26,6 +26,9 @@ struct CliOptions {
     std::optional<int> limit;            // --limit N
     bool game = false;                   // --game: only words a word game takes
     std::vector<std::string> tags;       // --tag SET, as given (grammemes, comma-separated)
+    bool headwords = false;              // --headwords (dictionary; --forms: false)
+    bool print = false;                  // --print (dictionary)
+    std::optional<std::string> dic;      // --dic PATH (dictionary)
 };
 
 // The commands, in the order the help lists them.

@@ -21,6 +21,7 @@ Commands:
   stats                 the base's figures
   grammar [WORD...]     every dictionary parse of each word (or of each line
                         of standard input): word, lemma and grammemes
+  dictionary            fill the base from the system's Russian dictionary
 
 Options (before or after the command):
   --base FILE   the word base to use (default: litomer.INI beside the program,
@@ -186,6 +187,28 @@ Examples:
   litomer-cli phrase программист --with мир --limit 20
 )";
 
+const char* const kDictionary =
+    R"(Usage: litomer-cli dictionary [--forms | --headwords] [--dic PATH] [--print]
+Fills the base from a hunspell dictionary: the Russian one of the system
+(ru_RU, package hunspell-ru), looked for in $DICPATH, $XDG_DATA_HOME/hunspell,
+/usr/share/hunspell and the hunspell folders of $XDG_DATA_DIRS.
+  --forms       every word form the dictionary's rules make (the default:
+                about 1.4 million words, for anagrams and crosswords)
+  --headwords   only the dictionary's headwords (about 146 thousand)
+  --dic PATH    this .dic instead, with its .aff beside it (same name)
+  --print       write the words to standard output (UTF-8), one a line,
+                instead of adding them; no base is touched
+Words Windows-1251 cannot hold are left out. The words are added as import
+adds a list: a progress bar on a terminal, words already there left as they
+are, and Ctrl-C ends it cleanly with the words added so far written.
+
+Examples:
+  litomer-cli dictionary
+  litomer-cli dictionary --headwords
+  litomer-cli dictionary --print | grep -c .
+  litomer-cli dictionary --dic ~/dict/ru_yo.dic
+)";
+
 }  // namespace
 
 std::string help_text(const std::string& command) {
@@ -199,6 +222,7 @@ std::string help_text(const std::string& command) {
     if (command == "stats") return kStats;
     if (command == "phrase") return kPhrase;
     if (command == "grammar") return kGrammar;
+    if (command == "dictionary") return kDictionary;
     return kProgram;
 }
 

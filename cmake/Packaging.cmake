@@ -29,6 +29,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # The narrow face the window's captions are measured in.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+# The Russian dictionary the first start offers to fill the base from.
+string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", hunspell-ru")
 # The package carries the program without its debugging information.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)

@@ -12,6 +12,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev
   python3 xvfb xdotool xclip x11-utils imagemagick
   clang libclang-rt-14-dev
+  hunspell-ru
 )
 
 missing=()

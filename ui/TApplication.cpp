@@ -4,12 +4,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
 #include <ctime>
 
+#include "base/Check.h"
 #include "text/Text.h"
 #include "ui/QtText.h"
+#include "ui/TControl.h"
 
 namespace litomer::ui {
 
@@ -91,6 +95,32 @@ void TApplication::ShowException(const std::string& text) {
         return;
     }
     show_box(QMessageBox::Critical, title_, text);
+}
+
+int TApplication::ShowQuestion(const std::string& text, const std::vector<std::string>& buttons,
+                               int default_button) {
+    LITOMER_CHECK(default_button >= 0 && static_cast<size_t>(default_button) < buttons.size(),
+                  "ShowQuestion: the default button must be one of the buttons");
+    if (hook_) return hook_->question(text, buttons, default_button);
+    QMessageBox box(QMessageBox::NoIcon, to_qstring(title_), to_qstring(text));
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QPushButton*> made;
+    for (const std::string& b : buttons)
+        made.push_back(box.addButton(to_qstring(b), QMessageBox::AcceptRole));
+    QPushButton* fallback = made[static_cast<size_t>(default_button)];
+    box.setDefaultButton(fallback);
+    box.setEscapeButton(fallback);
+    centre_on_screen(box);
+    box.exec();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i]) return static_cast<int>(i);
+    return default_button;
+}
+
+void TApplication::Post(const TControl& context, std::function<void()> handler) {
+    LITOMER_CHECK(context.widget() != nullptr, "Post needs a control with its widget");
+    QMetaObject::invokeMethod(
+        context.widget(), [this, h = std::move(handler)] { dispatch(h); }, Qt::QueuedConnection);
 }
 
 void TApplication::setClipboardText(const std::string& text) {

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace litomer::ui {
+
+class TControl;
 
 // Receives the boxes instead of the screen (tests install one, so that no
 // test ever waits on a modal box).
@@ -15,6 +18,14 @@ class BoxHook {
     virtual ~BoxHook() = default;
     virtual void message(const std::string& text) = 0;
     virtual void error(const std::string& text) = 0;
+    // A question box: returns the index of the button chosen. A hook that
+    // does not answer questions takes the default button, as Return would.
+    virtual int question(const std::string& text, const std::vector<std::string>& buttons,
+                         int default_button) {
+        (void)text;
+        (void)buttons;
+        return default_button;
+    }
 };
 
 class TApplication {
@@ -50,6 +61,16 @@ class TApplication {
     void ShowMessage(const std::string& text);
     // The standard error box with caption Title().
     void ShowException(const std::string& text);
+    // A modal question box like the message box, with a button for each
+    // text of buttons (Windows-1251), left to right. Returns the index of the
+    // button chosen; Return and Escape choose default_button, and so does
+    // closing the box. default_button must index buttons.
+    int ShowQuestion(const std::string& text, const std::vector<std::string>& buttons,
+                     int default_button);
+
+    // Runs handler through dispatch once the message loop next runs, unless
+    // the control context (the window that asks) is gone by then.
+    void Post(const TControl& context, std::function<void()> handler);
 
     // Plain text on the clipboard (Windows-1251 in, converted here).
     void setClipboardText(const std::string& text);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AppState.h"
@@ -25,6 +26,8 @@ class Form1Fixture {
         state_.reset();
         state_ = std::make_unique<AppState>(path_);
         state_->grammar_path = grammar_path_;
+        // What the machine has installed plays no part in a test.
+        state_->find_russian_dictionary = [d = dictionary] { return d; };
         form_ = std::make_unique<TForm1>(*state_);
         return *form_;
     }
@@ -39,6 +42,14 @@ class Form1Fixture {
 
     TForm1& form() { return *form_; }
     AppState& state() { return *state_; }
+    // Closes the window and lets the program's state go.
+    void end_program() {
+        form_.reset();
+        state_.reset();
+    }
+
+    // The Russian dictionary the program finds (none unless a test sets it).
+    std::optional<lexicon::DictionaryFiles> dictionary;
 
   private:
     QTemporaryDir dir_;

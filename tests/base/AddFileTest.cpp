@@ -132,6 +132,19 @@ TEST(AddFileTest, EncodingIsDecidedAndUtf8LinesAreConverted) {
     }
 }
 
+// Catches a word list the program made (Windows-1251) taken for UTF-8 when
+// its bytes happen to be valid UTF-8 or begin like a byte order mark.
+TEST(AddFileTest, Cp1251TextIsNotGuessed) {
+    const std::string looks_utf8 = "\xD0\xB0\n\xEF\xBB\xBF\n";
+    for (const std::string& text : {looks_utf8, "\xEF\xBB\xBFx\n" + looks_utf8}) {
+        AddFileText t = AddFileText::from_cp1251_text(text);
+        EXPECT_EQ(t.encoding(), AddFileText::Encoding::kCp1251);
+        std::string joined;
+        for (const std::string& line : lines_of(t)) joined += line + "\n";
+        EXPECT_EQ(joined, text);
+    }
+}
+
 // Catches a line of many megabytes converted (copied) whole: it is no word.
 TEST(AddFileTest, AnEnormousUtf8LineIsNotConverted) {
     std::string huge;

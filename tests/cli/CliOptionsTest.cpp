@@ -45,6 +45,11 @@ TEST(CliOptionsTest, WhatIsRefused) {
         {"anagram", "кот", "--frobnicate"},
         {"--yo"},  // an option with no command
         {"--batch=1"},
+        {"dictionary", "--forms", "--headwords"},
+        {"dictionary", "ru_RU"},
+        {"dictionary", "--dic"},
+        {"anagram", "кот", "--print"},
+        {"import", "x.txt", "--headwords"},
     };
     for (const auto& args : bad) {
         std::string line;
@@ -54,6 +59,19 @@ TEST(CliOptionsTest, WhatIsRefused) {
     // Help asks for nothing more.
     EXPECT_TRUE(parse_options({"anagram", "--help"}).help);
     EXPECT_TRUE(parse_options({"-h"}).help);
+}
+
+// Catches the dictionary command's options read wrong.
+TEST(CliOptionsTest, DictionaryOptions) {
+    const CliOptions d = parse_options({"dictionary"});
+    EXPECT_FALSE(d.headwords);
+    EXPECT_FALSE(d.print);
+    EXPECT_FALSE(d.dic);
+    const CliOptions h = parse_options({"--headwords", "dictionary", "--dic=x/ru.dic", "--print"});
+    EXPECT_TRUE(h.headwords);
+    EXPECT_TRUE(h.print);
+    EXPECT_EQ(h.dic.value_or(""), "x/ru.dic");
+    EXPECT_FALSE(parse_options({"dictionary", "--forms"}).headwords);
 }
 
 TEST(CliOptionsTest, BatchLinesSplitAtBlanks) {

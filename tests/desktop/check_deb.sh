@@ -24,6 +24,11 @@ depends=$(field Depends)
 for dep in libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6-qpa-plugins; do
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
 done
+# The narrow face of the captions, and the dictionary the first start offers.
+recommends=$(field Recommends)
+for rec in fonts-liberation hunspell-ru; do
+  [[ "$recommends" == *"$rec"* ]] || fail "Recommends lacks $rec: $recommends"
+done
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
 for f in ./usr/bin/litomer \

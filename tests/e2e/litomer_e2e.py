@@ -364,6 +364,27 @@ class Session:
             self.proc.wait()
 
 
+def russian_dictionary_found(env):
+    """Whether the program finds a Russian hunspell dictionary, in the folders
+    it looks in: then its first start asks whether to fill the base."""
+    folders = [d for d in env.get("DICPATH", "").split(":") if d]
+    home = env.get("XDG_DATA_HOME") or os.path.join(env.get("HOME", ""), ".local/share")
+    folders.append(os.path.join(home, "hunspell"))
+    folders.append("/usr/share/hunspell")
+    data_dirs = env.get("XDG_DATA_DIRS") or "/usr/local/share:/usr/share"
+    folders += [os.path.join(d, "hunspell") for d in data_dirs.split(":") if d]
+    return any(os.path.isfile(os.path.join(f, "ru_RU.aff")) and
+               os.path.isfile(os.path.join(f, "ru_RU.dic")) for f in folders)
+
+
+def first_start_boxes(x, s):
+    """The first start's boxes: the base is made; then, with a dictionary,
+    the offer to fill the base, which Return answers with "nothing"."""
+    s.close_box(s.box())  # "База готова) неломай ее ^_^"
+    if russian_dictionary_found(x.env):
+        s.close_box(s.box())
+
+
 def expect_words(what, got, expected):
     if collections.Counter(got) != collections.Counter(expected):
         raise Failure("%s: got %s, expected %s" % (what, sorted(got), sorted(expected)))
@@ -377,7 +398,7 @@ def scenario(x, s, tmp, screenshot):
 
     # First start: the box that says the base is made, then the window.
     s.start()
-    s.close_box(s.box())  # "База готова) неломай ее ^_^"
+    first_start_boxes(x, s)
     s.main_window()
     s.x.focus(s.win)
     print("ok: first start, its box, the window's title and icon")
@@ -482,7 +503,7 @@ def scenario(x, s, tmp, screenshot):
 
 def look(x, s, screenshot):
     s.start()
-    s.close_box(s.box())
+    first_start_boxes(x, s)
     s.main_window()
     x.screenshot(s.win, screenshot)
     s.close()

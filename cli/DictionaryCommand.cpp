@@ -1,0 +1,76 @@
+#include "cli/DictionaryCommand.h"
+
+#include <ostream>
+
+#include "base/AddFile.h"
+#include "cli/BaseCommands.h"
+#include "cli/CliError.h"
+#include "cli/CliRunContext.h"
+#include "cli/OpenBase.h"
+#include "cli/Utf8Edge.h"
+#include "lexicon/DictionaryLocation.h"
+#include "lexicon/HunspellDictionary.h"
+
+namespace litomer::cli {
+
+namespace {
+
+lexicon::DictionaryFiles dictionary_files(const CliOptions& o) {
+    if (o.dic) return lexicon::dictionary_beside(*o.dic);
+    const auto env = lexicon::DictionaryEnvironment::current();
+    if (auto found = lexicon::find_dictionary("ru_RU", env)) return *found;
+    std::string folders;
+    for (const std::string& f : lexicon::dictionary_folders(env))
+        folders += (folders.empty() ? "" : ", ") + f;
+    throw CliError("no Russian dictionary (ru_RU.aff and ru_RU.dic) in " + folders +
+                   "; install the package hunspell-ru or name a .dic with --dic");
+}
+
+void print_words(const std::string& cp1251_lines, std::ostream& out) {
+    std::string text;
+    size_t start = 0;
+    while (start < cp1251_lines.size()) {
+        const size_t end = cp1251_lines.find('\n', start);
+        append_utf8(std::string_view(cp1251_lines).substr(start, end - start), text);
+        text += '\n';
+        start = end + 1;
+        if (text.size() >= (1u << 16)) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+}  // namespace
+
+int run_dictionary(const CliOptions& o, const std::function<std::string()>& base_path,
+                   CliStreams& io) {
+    const lexicon::DictionaryFiles files = dictionary_files(o);
+    const lexicon::HunspellDictionary dict(files.aff, files.dic);
+    lexicon::WordList list =
+        dict.words(o.headwords ? lexicon::WordChoice::kHeadwords : lexicon::WordChoice::kForms);
+    io.err << "litomer-cli: " << files.dic << ": " << list.words
+           << (o.headwords ? " headwords" : " words");
+    if (list.left_out > 0) io.err << ", " << list.left_out << " left out (not in Windows-1251)";
+    if (list.bad_entries > 0)
+        io.err << ", " << list.bad_entries << " unreadable entries passed over";
+    io.err << "\n";
+    if (o.print) {
+        print_words(list.text, io.out);
+        return list.words > 0 ? kExitFound : kExitNothing;
+    }
+    OpenBase base(base_path());
+    AddFileText text = AddFileText::from_cp1251_text(list.text);
+    list.text = std::string();  // the copy above is the one the import reads
+    CliRunContext ctx;
+    const AddReport r = import_text(
+        base, text, ctx, io.err_is_terminal ? ImportProgress::bar : ImportProgress::count, io.err);
+    io.err << "litomer-cli: " << (r.stopped ? "stopped after " : "read ") << r.lines
+           << " words: " << r.added << " added, " << (r.lines - r.added - r.refused)
+           << " already there, " << r.refused << " not storable\n";
+    if (r.stopped) return kExitInterrupted;
+    return r.added > 0 ? kExitFound : kExitNothing;
+}
+
+}  // namespace litomer::cli

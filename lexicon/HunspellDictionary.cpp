@@ -1,0 +1,242 @@
+#include "lexicon/HunspellDictionary.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
+
+#include "lexicon/DicEntry.h"
+#include "lexicon/DictionaryError.h"
+#include "lexicon/WholeFile.h"
+#include "lexicon/WordSet.h"
+
+namespace litomer::lexicon {
+
+namespace {
+
+// Takes the words an entry makes, keeps those Windows-1251 holds (and that
+// hold no control character), each once; an empty word is none.
+// The words of a few entries are gathered and go into the list together, in
+// order, so the list's memory for all of them is fetched at once.
+class FormSink {
+  public:
+    FormSink(WordList& list, const std::string& dic_name) : list_(list), dic_name_(dic_name) {}
+    void reserve(size_t words) { set_.reserve(words); }
+    void take(std::u32string_view word) {
+        if (word.empty()) return;
+        const size_t start = bytes_.size();
+        for (const char32_t c : word) {
+            const char b = c < 0x20 ? 0 : cp1251_byte(c);
+            if (b == 0) {
+                bytes_.resize(start);
+                utf8_.clear();
+                append_utf8(word, utf8_);
+                if (left_out_.insert(utf8_).second) ++list_.left_out;
+                return;
+            }
+            bytes_.push_back(b);
+        }
+        ends_.push_back(bytes_.size());
+    }
+    // The same for a word whose parts are Windows-1251 text already.
+    void take(std::string_view a, std::string_view b, std::string_view c = {}) {
+        if (a.size() + b.size() + c.size() == 0) return;
+        bytes_.append(a).append(b).append(c);
+        ends_.push_back(bytes_.size());
+    }
+    // Flushes once enough words wait for their fetches to overlap.
+    void flush_when_full() {
+        if (ends_.size() >= 64) flush();
+    }
+    // Puts the words taken since the last flush into the list.
+    void flush() {
+        if (set_.text().size() + bytes_.size() + 2 * ends_.size() >= UINT32_MAX)
+            throw DictionaryError(dic_name_ + ": the word list would reach 4 GiB");
+        hashes_.clear();
+        size_t start = 0;
+        for (const size_t end : ends_) {
+            hashes_.push_back(WordSet::hash(std::string_view(bytes_).substr(start, end - start)));
+            set_.prefetch(hashes_.back());
+            start = end;
+        }
+        start = 0;
+        for (size_t i = 0; i < ends_.size(); ++i) {
+            set_.insert(std::string_view(bytes_).substr(start, ends_[i] - start), hashes_[i]);
+            start = ends_[i];
+        }
+        bytes_.clear();
+        ends_.clear();
+    }
+    void finish() {
+        flush();
+        list_.words = static_cast<long long>(set_.size());
+        list_.text = set_.take_text();
+    }
+
+  private:
+    WordList& list_;
+    const std::string& dic_name_;
+    WordSet set_;
+    std::string bytes_;         // the gathered words, one after the other
+    std::vector<size_t> ends_;  // where each ends in bytes_
+    std::vector<uint64_t> hashes_;
+    std::string utf8_;
+    std::unordered_set<std::string> left_out_;
+};
+
+bool applies(const AffixRule& r, std::u32string_view root, bool prefix, bool full_strip) {
+    const size_t strip = r.strip.size();
+    if (root.size() < strip || (root.size() == strip && !full_strip)) return false;
+    const std::u32string_view end =
+        prefix ? root.substr(0, strip) : root.substr(root.size() - strip);
+    return end == r.strip && r.condition.holds(root, !prefix);
+}
+
+}  // namespace
+
+HunspellDictionary::HunspellDictionary(AffixFile aff, std::string dic, std::string dic_name)
+    : aff_(std::move(aff)), dic_(std::move(dic)), dic_name_(std::move(dic_name)) {}
+
+HunspellDictionary::HunspellDictionary(const std::string& aff_path, const std::string& dic_path)
+    // The members are made in order: the .aff is read (and judged) first.
+    : aff_(AffixFile::parse(read_whole_file(aff_path), aff_path)),
+      dic_(read_whole_file(dic_path)),
+      dic_name_(dic_path) {}
+
+HunspellDictionary HunspellDictionary::from_text(std::string_view aff_text, std::string dic_text,
+                                                 const std::string& aff_name,
+                                                 const std::string& dic_name) {
+    return HunspellDictionary(AffixFile::parse(aff_text, aff_name), std::move(dic_text), dic_name);
+}
+
+WordList HunspellDictionary::words(WordChoice choice) const {
+    WordList list;
+    FormSink sink(list, dic_name_);
+    std::string_view text = dic_;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+
+    // The first line: the number of entries, a hint that may be wrong.
+    size_t pos = std::min(text.find('\n'), text.size());
+    {
+        std::string_view first = text.substr(0, pos);
+        while (!first.empty() &&
+               (first.back() == '\r' || first.back() == ' ' || first.back() == '\t'))
+            first.remove_suffix(1);
+        while (!first.empty() && (first.front() == ' ' || first.front() == '\t'))
+            first.remove_prefix(1);
+        const bool digits =
+            !first.empty() && first.size() <= 12 &&
+            std::all_of(first.begin(), first.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits)
+            throw DictionaryError(dic_name_ + " line 1: no word count (is this a .dic file?)");
+        // Room for the words at once, by the count but never beyond what
+        // the lines there are can make: a count that lies costs no memory.
+        const auto lines = static_cast<long long>(std::count(text.begin(), text.end(), '\n'));
+        const long long hint = std::min(std::stoll(std::string(first)), lines);
+        const long long per_entry = choice == WordChoice::kForms ? 10 : 1;
+        sink.reserve(static_cast<size_t>(hint * per_entry));
+    }
+
+    const bool forms = choice == WordChoice::kForms;
+    const bool full_strip = aff_.full_strip();
+    DicEntry entry;
+    std::u32string root, form;
+    std::string root_bytes;
+    std::vector<Flag> flags, unique;
+    std::unordered_set<Flag> seen;
+    std::vector<const AffixRule*> prefixes, suffixes;  // applied, cross products allowed
+
+    auto has = [&unique](std::optional<Flag> f) {
+        return f && std::find(unique.begin(), unique.end(), *f) != unique.end();
+    };
+
+    while (pos < text.size()) {
+        const size_t start = pos + 1;
+        pos = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, pos - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!split_dic_line(line, entry)) continue;
+
+        root.clear();
+        flags.clear();
+        if (entry.word.empty() || !decode(aff_.charset(), entry.word, root) ||
+            !aff_.parse_flags(entry.flags, flags)) {
+            ++list.bad_entries;
+            continue;
+        }
+        ++list.entries;
+        // Each flag once, in the order first written.
+        unique.clear();
+        if (flags.size() <= 32) {
+            for (const Flag f : flags)
+                if (std::find(unique.begin(), unique.end(), f) == unique.end()) unique.push_back(f);
+        } else {
+            seen.clear();
+            for (const Flag f : flags)
+                if (seen.insert(f).second) unique.push_back(f);
+        }
+        if (has(aff_.forbidden()) || has(aff_.only_in_compound())) {
+            ++list.not_words;
+            continue;
+        }
+        // The root in Windows-1251: its forms are then made of bytes.
+        const bool root_in_cp1251 = word_to_cp1251(root, root_bytes);
+        if (!has(aff_.need_affix())) sink.take(root);
+        if (!forms) continue;
+        const std::string_view rb = root_bytes;
+
+        prefixes.clear();
+        suffixes.clear();
+        for (const Flag f : unique) {
+            const AffixGroup* g = aff_.group(f);
+            if (g == nullptr) {
+                if (!aff_.names_flag(f)) ++list.unknown_flags;
+                continue;
+            }
+            const bool prefix = g->prefix();
+            const char32_t outer = prefix ? root.front() : root.back();
+            for (const uint32_t i : g->candidates(outer)) {
+                const AffixRule& r = g->rules()[i];
+                if (!applies(r, root, prefix, full_strip)) continue;
+                if (root_in_cp1251 && r.add_in_cp1251) {
+                    if (prefix) {
+                        sink.take(r.add_cp1251, rb.substr(r.strip.size()));
+                    } else {
+                        sink.take(rb.substr(0, rb.size() - r.strip.size()), r.add_cp1251);
+                    }
+                } else {
+                    form.clear();
+                    if (prefix) {
+                        form.append(r.add);
+                        form.append(root, r.strip.size());
+                    } else {
+                        form.append(root, 0, root.size() - r.strip.size());
+                        form.append(r.add);
+                    }
+                    sink.take(form);
+                }
+                if (g->cross()) (prefix ? prefixes : suffixes).push_back(&r);
+            }
+        }
+        for (const AffixRule* p : prefixes) {
+            for (const AffixRule* s : suffixes) {
+                const size_t stripped = p->strip.size() + s->strip.size();
+                if (root.size() < stripped || (root.size() == stripped && !full_strip)) continue;
+                if (root_in_cp1251 && p->add_in_cp1251 && s->add_in_cp1251) {
+                    sink.take(p->add_cp1251, rb.substr(p->strip.size(), rb.size() - stripped),
+                              s->add_cp1251);
+                    continue;
+                }
+                form.assign(p->add);
+                form.append(root, p->strip.size(), root.size() - stripped);
+                form.append(s->add);
+                sink.take(form);
+            }
+        }
+        sink.flush_when_full();
+    }
+    sink.finish();
+    return list;
+}
+
+}  // namespace litomer::lexicon

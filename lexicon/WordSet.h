@@ -1,0 +1,55 @@
+// A word list that keeps each word once, in the order words first came: the
+// words are one text, each ended by a line feed, ready to be imported.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace litomer::lexicon {
+
+class WordSet {
+  public:
+    WordSet() = default;
+    ~WordSet();
+    WordSet(const WordSet&) = delete;
+    WordSet& operator=(const WordSet&) = delete;
+
+    // Room for about words words without growing.
+    void reserve(size_t words);
+    // Appends word and a line feed unless the list holds it already; true
+    // when it was new. word must hold no line feed and be shorter than 4 GiB,
+    // the whole text too.
+    bool insert(std::string_view word) { return insert(word, hash(word)); }
+    // The same with the word's hash(); after prefetch(h) of many words the
+    // table's memory for all of them is on its way at once.
+    bool insert(std::string_view word, uint64_t h);
+    static uint64_t hash(std::string_view word);
+    void prefetch(uint64_t h) const;
+    size_t size() const { return count_; }
+    const std::string& text() const { return text_; }
+    // The text, leaving the set empty.
+    std::string take_text();
+
+  private:
+    struct Slot {
+        uint32_t offset;  // where the word starts in text_, +1 (0: free)
+        uint32_t tag;     // the high half of the word's hash
+    };
+    static size_t slot_of(uint32_t tag, size_t slots);
+    // Makes the table at least slots large (a power of two).
+    void rehash(size_t slots);
+
+    // A table of zeroed slots in memory of its own, on large pages where the
+    // system offers them: a table of millions of words is probed at random,
+    // and small pages would make most probes miss the address cache.
+    static Slot* allocate(size_t slots);
+    static void release(Slot* slots, size_t count);
+
+    std::string text_;
+    Slot* slots_ = nullptr;
+    size_t slot_count_ = 0;
+    size_t count_ = 0;
+};
+
+}  // namespace litomer::lexicon

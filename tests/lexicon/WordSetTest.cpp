@@ -1,0 +1,34 @@
+#include "lexicon/WordSet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace litomer::lexicon;
+
+// Catches a doubled word, a lost word or a changed order, also while the
+// table grows many times over and for words that are prefixes of others.
+TEST(WordSetTest, KeepsEachWordOnceInFirstOrder) {
+    WordSet set;
+    EXPECT_TRUE(set.insert("кот"));
+    EXPECT_TRUE(set.insert("ко"));
+    EXPECT_TRUE(set.insert("кота"));
+    EXPECT_FALSE(set.insert("кот"));
+    EXPECT_TRUE(set.insert(""));
+    EXPECT_FALSE(set.insert(""));
+    EXPECT_EQ(set.text(), "кот\nко\nкота\n\n");
+    EXPECT_EQ(set.size(), 4u);
+
+    WordSet many;
+    std::string want;
+    for (int i = 0; i < 100000; ++i) {
+        const std::string w = "w" + std::to_string(i);
+        ASSERT_TRUE(many.insert(w));
+        want += w + "\n";
+    }
+    for (int i = 0; i < 100000; i += 7) ASSERT_FALSE(many.insert("w" + std::to_string(i)));
+    EXPECT_EQ(many.size(), 100000u);
+    EXPECT_EQ(many.take_text(), want);
+    EXPECT_EQ(many.size(), 0u);
+    EXPECT_TRUE(many.insert("w1"));  // usable again after take_text
+}
