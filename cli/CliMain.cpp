@@ -9,8 +9,8 @@
 #include "cli/CliError.h"
 #include "cli/CliOptions.h"
 #include "cli/CliRunContext.h"
-#include "cli/GrammarCommands.h"
 #include "cli/DictionaryCommand.h"
+#include "cli/GrammarCommands.h"
 #include "cli/HelpText.h"
 #include "cli/OpenBase.h"
 #include "cli/PhraseCommand.h"
@@ -117,7 +117,7 @@ int run(const CliOptions& o, const std::string& exe_path, CliStreams& io) {
     // The dictionary's words may go to standard output without any base.
     if (o.command == "dictionary" && !o.batch)
         return run_dictionary(
-            o, [&] { return o.base ? *o.base : locate_base(exe_path); }, io);
+            o, grammar, [&] { return o.base ? *o.base : locate_base(exe_path); }, io);
     OpenBase base(o.base ? *o.base : locate_base(exe_path));
     if (o.batch) {
         if (!o.command.empty())

@@ -29,7 +29,7 @@ const std::map<std::string, CommandRule>& rules() {
         {"stats", {{}, 0}},
         {"phrase", {{"--yo", "--min", "--words", "--with", "--limit"}, 1}},
         {"grammar", {{}, -2}},
-        {"dictionary", {{"--forms", "--headwords", "--dic", "--print"}, 0}},
+        {"dictionary", {{"--forms", "--headwords", "--game", "--dic", "--print"}, 0}},
     };
     return r;
 }
@@ -45,7 +45,8 @@ bool takes_value(const std::string& option) {
 
 bool is_flag(const std::string& option) {
     return option == "--help" || option == "-h" || option == "--batch" || option == "--yo" ||
-           option == "--game" || option == "--forms" || option == "--headwords" || option == "--print";
+           option == "--game" || option == "--forms" || option == "--headwords" ||
+           option == "--print";
 }
 
 }  // namespace
@@ -109,6 +110,9 @@ CliOptions parse_options(const std::vector<std::string>& args) {
                 if (name == "--headwords") o.headwords = true;
                 if (std::count(given.begin(), given.end(), "--forms") > 0 && o.headwords)
                     throw CliError("--forms and --headwords exclude each other");
+            }
+            if (o.game && std::count(given.begin(), given.end(), "--forms") > 0) {
+                throw CliError("--game takes the headwords a game accepts, not all forms");
             }
             continue;
         }

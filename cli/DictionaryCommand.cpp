@@ -10,6 +10,7 @@
 #include "cli/Utf8Edge.h"
 #include "lexicon/DictionaryLocation.h"
 #include "lexicon/HunspellDictionary.h"
+#include "text/Text.h"
 
 namespace litomer::cli {
 
@@ -24,6 +25,34 @@ lexicon::DictionaryFiles dictionary_files(const CliOptions& o) {
         folders += (folders.empty() ? "" : ", ") + f;
     throw CliError("no Russian dictionary (ru_RU.aff and ru_RU.dic) in " + folders +
                    "; install the package hunspell-ru or name a .dic with --dic");
+}
+
+// A headword the dictionary writes with a capital (Вятка, ЧМ) is a name or an
+// abbreviation, which no game takes, even where the grammar, looking case-blind,
+// also knows a common noun of the same letters.
+bool written_as_name(std::string_view word) {
+    const char first = word.empty() ? ' ' : word.front();
+    return ansi_lower(first) != first;
+}
+
+// Leaves in the lines of a list (Windows-1251, each ended by a line break)
+// only the words a game takes: written in lower case and kept by filter;
+// returns how many it kept.
+size_t keep_game_lines(const grammar::GrammarFilter& filter, std::string& lines) {
+    std::string kept;
+    size_t count = 0, start = 0;
+    while (start < lines.size()) {
+        const size_t end = lines.find('\n', start);
+        const std::string_view word = std::string_view(lines).substr(start, end - start);
+        if (!written_as_name(word) && filter.accepts(word)) {
+            kept.append(word);
+            kept += '\n';
+            ++count;
+        }
+        start = end + 1;
+    }
+    lines = std::move(kept);
+    return count;
 }
 
 void print_words(const std::string& cp1251_lines, std::ostream& out) {
@@ -44,14 +73,21 @@ void print_words(const std::string& cp1251_lines, std::ostream& out) {
 
 }  // namespace
 
-int run_dictionary(const CliOptions& o, const std::function<std::string()>& base_path,
-                   CliStreams& io) {
+int run_dictionary(const CliOptions& o, GrammarAccess& grammar,
+                   const std::function<std::string()>& base_path, CliStreams& io) {
+    // The game's words are headwords: the form a game takes is the one a
+    // dictionary lists.
+    const bool headwords = o.headwords || o.game;
+    const grammar::GrammarFilter filter = grammar.filter(o);
     const lexicon::DictionaryFiles files = dictionary_files(o);
     const lexicon::HunspellDictionary dict(files.aff, files.dic);
     lexicon::WordList list =
-        dict.words(o.headwords ? lexicon::WordChoice::kHeadwords : lexicon::WordChoice::kForms);
+        dict.words(headwords ? lexicon::WordChoice::kHeadwords : lexicon::WordChoice::kForms);
+    if (o.game) list.words = keep_game_lines(filter, list.text);
     io.err << "litomer-cli: " << files.dic << ": " << list.words
-           << (o.headwords ? " headwords" : " words");
+           << (o.game      ? " headwords a word game takes"
+               : headwords ? " headwords"
+                           : " words");
     if (list.left_out > 0) io.err << ", " << list.left_out << " left out (not in Windows-1251)";
     if (list.bad_entries > 0)
         io.err << ", " << list.bad_entries << " unreadable entries passed over";

@@ -188,13 +188,16 @@ Examples:
 )";
 
 const char* const kDictionary =
-    R"(Usage: litomer-cli dictionary [--forms | --headwords] [--dic PATH] [--print]
+    R"(Usage: litomer-cli dictionary [--forms | --headwords | --game] [--dic PATH] [--print]
 Fills the base from a hunspell dictionary: the Russian one of the system
 (ru_RU, package hunspell-ru), looked for in $DICPATH, $XDG_DATA_HOME/hunspell,
 /usr/share/hunspell and the hunspell folders of $XDG_DATA_DIRS.
   --forms       every word form the dictionary's rules make (the default:
                 about 1.4 million words, for anagrams and crosswords)
   --headwords   only the dictionary's headwords (about 146 thousand)
+  --game        only the headwords a word game takes (common nouns in the
+                nominative singular, see --game in litomer-cli --help;
+                needs the grammar dictionary)
   --dic PATH    this .dic instead, with its .aff beside it (same name)
   --print       write the words to standard output (UTF-8), one a line,
                 instead of adding them; no base is touched
@@ -205,6 +208,7 @@ are, and Ctrl-C ends it cleanly with the words added so far written.
 Examples:
   litomer-cli dictionary
   litomer-cli dictionary --headwords
+  litomer-cli dictionary --game
   litomer-cli dictionary --print | grep -c .
   litomer-cli dictionary --dic ~/dict/ru_yo.dic
 )";

@@ -109,3 +109,34 @@ TEST(DictionaryCommandTest, ErrorsEndWithStatusTwo) {
     std::ifstream none(base);
     EXPECT_FALSE(none.good());
 }
+
+// Catches --game keeping a word no game takes (a place, a verb, a name the
+// dictionary writes with a capital that is also a common noun case-blind),
+// dropping a plural-only noun, filling with forms, or running without the grammar.
+TEST(DictionaryCommandTest, GameKeepsTheHeadwordsAGameTakes) {
+    if (std::string(LITOMER_GRAMMAR_FILE).empty())
+        GTEST_SKIP() << "no grammar dictionary in this build (run scripts/deps.sh)";
+    TempDir dir;
+    write_bytes(dir.file("ru_RU.aff"), "SET UTF-8\nSFX A Y 1\nSFX A 0 ы .\n");
+    const std::string dic = dir.file("ru_RU.dic");
+    write_bytes(dic, "5\nкот/A\nмосква\nбегать\nножницы\nВятка\n");
+    const std::string base = dir.file("litomer.INI");
+    const CliRun printed = run_cli_in_process({"dictionary", "--game", "--print", "--dic", dic}, "",
+                                              LITOMER_BUILD_CLI);
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(lines_of(printed.out), (Words{"кот", "ножницы"}));
+    EXPECT_EQ(printed.err, "litomer-cli: " + dic + ": 2 headwords a word game takes\n");
+    const CliRun filled = run_cli_in_process({"dictionary", "--game", "--dic", dic, "--base", base},
+                                             "", LITOMER_BUILD_CLI);
+    EXPECT_EQ(lines_of(filled.err).back(),
+              "litomer-cli: read 2 words: 2 added, 0 already there, 0 not storable");
+    const CliRun both = run_cli_in_process({"dictionary", "--game", "--forms", "--dic", dic});
+    EXPECT_EQ(both.status, 2);
+    // Without the grammar dictionary (no share/ beside the program): an error, no base.
+    const CliRun no_grammar =
+        run_cli_in_process({"dictionary", "--game", "--dic", dic, "--base", dir.file("other.INI")},
+                           "", dir.file("bin/litomer-cli"));
+    EXPECT_EQ(no_grammar.status, 2);
+    std::ifstream none(dir.file("other.INI"));
+    EXPECT_FALSE(none.good());
+}
