@@ -50,8 +50,8 @@ void make_room(std::vector<std::string>& words, OpenBase& base) {
 // exit status. words is working room, kept from search to search in a batch.
 int search(const CliOptions& options, OpenBase& base, GrammarAccess& grammar, CliStreams& io,
            std::vector<std::string>& words) {
-    if (options.command == "phrase") return run_phrase(options, base, io);
     const grammar::GrammarFilter filter = grammar.filter(options);
+    if (options.command == "phrase") return run_phrase(options, base, filter, io);
     CliRunContext ctx;
     words.clear();
     make_room(words, base);

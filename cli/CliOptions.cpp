@@ -27,7 +27,7 @@ const std::map<std::string, CommandRule>& rules() {
         {"add", {{}, -1}},
         {"import", {{}, 1}},
         {"stats", {{}, 0}},
-        {"phrase", {{"--yo", "--min", "--words", "--with", "--limit"}, 1}},
+        {"phrase", {{"--yo", "--min", "--words", "--with", "--limit", "--game", "--tag"}, 1}},
         {"grammar", {{}, -2}},
         {"dictionary", {{"--forms", "--headwords", "--game", "--dic", "--print"}, 0}},
     };

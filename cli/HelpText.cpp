@@ -162,7 +162,8 @@ Example:
 )";
 
 const char* const kPhrase =
-    R"(Usage: litomer-cli phrase [--words MIN-MAX] [--min N] [--with WORD]... [--limit N] [--yo] LETTERS
+    R"(Usage: litomer-cli phrase [--words MIN-MAX] [--min N] [--with WORD]... [--limit N] [--yo]
+                          [--game] [--tag SET]... LETTERS
 Phrase anagrams: every set of words of the base that uses each letter given
 exactly once. A "?" is a blank tile that stands for any one letter; blanks
 between the letters are left out (a name may be typed as it is written).
@@ -172,6 +173,8 @@ between the letters are left out (a name may be typed as it is written).
                    its letters first and counts among the words); repeatable
   --limit N        stop after N answers (default 1000; 0: no limit)
   --yo             ё and е are the same letter
+  --game, --tag    only words of the base that pass them (see litomer-cli
+                   --help); words given with --with are not asked
 One answer a line, its words separated by one blank, the longer word first and
 words of one length alphabetically (ё after е). A set of words comes once,
 whatever their order. Answers come in the order of their words compared in

@@ -89,8 +89,11 @@ PhraseQuery read_query(const CliOptions& o) {
 
 }  // namespace
 
-int run_phrase(const CliOptions& options, OpenBase& base, CliStreams& io) {
-    const PhraseQuery query = read_query(options);
+int run_phrase(const CliOptions& options, OpenBase& base, const grammar::GrammarFilter& filter,
+               CliStreams& io) {
+    PhraseQuery query = read_query(options);
+    if (filter.active())
+        query.keep_word = [&filter](std::string_view word) { return filter.accepts(word); };
     StreamingContext ctx(io.out);
     const bool whole = search_phrases(base.words(), query, ctx);
     ctx.flush();

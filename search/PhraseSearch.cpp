@@ -222,7 +222,8 @@ bool search_phrases(WordBase& base, const PhraseQuery& q, RunContext& ctx) {
             left.append(static_cast<size_t>(tiles.left[c]), static_cast<char>(c));
     const TileRack rack(left, tiles.blanks - tiles.deficit, q.yo_as_e);
     PhraseWords words;
-    if (length > 0 && most > 0 && !words.gather(base, rack, q.min_length, q.yo_as_e, ctx))
+    if (length > 0 && most > 0 &&
+        !words.gather(base, rack, q.min_length, q.yo_as_e, q.keep_word, ctx))
         return false;
     PhraseRun run(q, words, std::move(with), tiles, ctx);
     return run.run(static_cast<int>(length), least, most);

@@ -2,7 +2,9 @@
 // base.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/WordBase.h"
@@ -22,6 +24,9 @@ struct PhraseQuery {
     // the words.
     std::vector<std::string> with;
     long long limit = 1000;  // the most answers; 0: no limit
+    // When set, only the words of the base it keeps (given lower-case, in
+    // Windows-1251) may be in an answer; the words of with are not asked.
+    std::function<bool(std::string_view word)> keep_word;
 };
 
 // Finds every answer: a set of words of the base (each of min_length letters

@@ -58,7 +58,7 @@ std::string PhraseWords::folded_key(std::string_view word, bool yo_as_e) {
 }
 
 bool PhraseWords::gather(WordBase& base, const TileRack& rack, int min_length, bool yo_as_e,
-                         RunContext& ctx) {
+                         const std::function<bool(std::string_view)>& keep, RunContext& ctx) {
     text_.clear();
     keys_.clear();
     offset_.clear();
@@ -82,6 +82,7 @@ bool PhraseWords::gather(WordBase& base, const TileRack& rack, int min_length, b
             // A key's words have its length; one read again from a file
             // changed meanwhile might not.
             if (w.empty() || w.size() > 255) continue;
+            if (keep && !keep(w)) continue;
             LITOMER_CHECK(text_.size() + w.size() <= UINT32_MAX, "phrase words beyond 4 GiB");
             offsets.push_back(static_cast<uint32_t>(text_.size()));
             lengths.push_back(static_cast<uint8_t>(w.size()));

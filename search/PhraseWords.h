@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,14 +32,15 @@ bool AnswerWordLess(std::string_view a, std::string_view b);
 class PhraseWords {
   public:
     // Gathers every word of min_length letters or more (at least 1) that
-    // fits the rack (TileRack::fits), lower-cased, each with its folded key:
+    // fits the rack (TileRack::fits) and that keep (when set) keeps,
+    // lower-cased, each with its folded key:
     // its characters upper-cased, with yo_as_e ё as е, in letter-key order.
     // Walks the lengths of the base as the letter searches do (ctx.pump()
     // before each section and key). Returns false when ctx's flag was
     // cleared (the words then are some of them). Raises EConvertError for a
     // section name whose length prefix is no number.
     bool gather(WordBase& base, const TileRack& rack, int min_length, bool yo_as_e,
-                RunContext& ctx);
+                const std::function<bool(std::string_view)>& keep, RunContext& ctx);
 
     size_t size() const { return offset_.size(); }
     // The i-th word in answer order, lower-case; its folded key; its length.

@@ -77,6 +77,17 @@ TEST_F(GrammarCli, GameAndTagsFilterEverySearch) {
               "кот\nток\n\nкот\nток\nотк\n\n");
 }
 
+// Catches a phrase holding a word the filter would drop (the abbreviation
+// ОТК), or the filter dropping answers it should keep.
+TEST_F(GrammarCli, PhraseWordsAllPassTheFilter) {
+    ASSERT_EQ(run({"add", "кот", "ток", "отк", "нос"}).status, 0);
+    EXPECT_EQ(lines_of(run({"phrase", "котнос", "--words", "2"}).out),
+              (Args{"кот нос", "нос отк", "нос ток"}));
+    EXPECT_EQ(lines_of(run({"phrase", "котнос", "--words", "2", "--game"}).out),
+              (Args{"кот нос", "нос ток"}));
+    EXPECT_EQ(lines_of(run({"phrase", "котнос", "--words", "2", "--tag", "Abbr"}).out), (Args{}));
+}
+
 TEST_F(GrammarCli, BadTagsAreErrors) {
     for (const Args& args :
          {Args{"anagram", "кот", "--tag", "NOUN,noun"}, Args{"anagram", "кот", "--tag", ""},
