@@ -208,15 +208,15 @@ bool WordBase::can_store(std::string_view word) {
     word = trimmed(word);
     // No byte of a longer word is read: a refused line may be megabytes long.
     if (word.empty() || word.size() > static_cast<size_t>(kMaxWordLength)) return false;
-    // The key's first character is the word's smallest, upper-cased; a
-    // reader of the file passes over the blanks before it, so the first one
-    // that counts is the smallest character that is no blank.
+    // No blank inside: a blank sorts to an end of the key, where a reader of
+    // the file cuts it off, and the word would never be found again.
     signed char smallest = 127;
     for (char c : word) {
         const unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || c == '|' || c == '=' || c == kNoCp1251Char) return false;
-        if (c != ' ') smallest = std::min(smallest, static_cast<signed char>(ansi_upper(c)));
+        if (b <= 0x20 || b == 0x7F || c == '|' || c == '=' || c == kNoCp1251Char) return false;
+        smallest = std::min(smallest, static_cast<signed char>(ansi_upper(c)));
     }
+    // The key's first character is the word's smallest, upper-cased.
     return smallest != '[' && smallest != ';';
 }
 

@@ -56,10 +56,11 @@ class WordBase {
     // were stored. word is taken as add_word takes it (blanks at its ends
     // are trimmed first). False for a word that is empty, longer than
     // kMaxWordLength, holds "|" (it separates the words of an entry), "="
-    // (it ends a key), a control character (bytes below 0x20 and 0x7F: a line
-    // break would split the entry), kNoCp1251Char (a character Windows-1251
-    // lacks was typed), or whose letter key begins with "[" or ";" (the entry
-    // would read back as a section header or a comment).
+    // (it ends a key), a blank (it sorts to an end of the key, where a reader
+    // of the file cuts it off), a control character (bytes below 0x20 and
+    // 0x7F: a line break would split the entry), kNoCp1251Char (a character
+    // Windows-1251 lacks was typed), or whose letter key begins with "[" or
+    // ";" (the entry would read back as a section header or a comment).
     static bool can_store(std::string_view word);
 
     // Appends the words stored under word's letter key, lower-cased, in stored
