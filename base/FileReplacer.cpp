@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <thread>
 #include <vector>
 
 #include "base/Check.h"
@@ -58,12 +59,20 @@ bool follow_links(FileSystem& fs, const std::string& path, std::string& target) 
     return false;
 }
 
-bool FolderLock::acquire(const std::string& file) {
+bool FolderLock::acquire(const std::string& file, std::chrono::milliseconds wait) {
     LITOMER_CHECK(fd_ < 0, "folder lock taken twice");
+    LITOMER_CHECK(wait.count() >= 0, "a negative wait for the folder lock");
     int fd = fs_.open(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    if (fs_.flock(fd, LOCK_EX) != 0) {
+    // Tried without blocking, again and again until the wait is over: a
+    // blocking lock would wait for as long as anyone holds it.
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (fs_.flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int e = errno;
+        if (e == EWOULDBLOCK && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
         fs_.close(fd);
         errno = e;
         return false;

@@ -15,6 +15,7 @@
 
 #include <sys/uio.h>
 
+#include <chrono>
 #include <string>
 
 namespace litomer {
@@ -26,17 +27,22 @@ class FileSystem;
 // no link; the target need not exist). False (errno set) for a loop of links.
 bool follow_links(FileSystem& fs, const std::string& path, std::string& target);
 
-// The advisory lock that writers of the files of one folder share. Blocks
-// until it is had.
+// The advisory lock that writers of the files of one folder share. Anyone
+// who can read the folder can take it, so nothing waits for it for long.
 class FolderLock {
   public:
+    // How long a writer waits for the lock when no other wait is given.
+    static constexpr std::chrono::milliseconds kWriteWait{5000};
+
     FolderLock(FileSystem& fs) : fs_(fs) {}
     ~FolderLock() { release(); }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // Locks the folder of file; false (errno set) on failure.
-    bool acquire(const std::string& file);
+    // Locks the folder of file, waiting at most `wait` for another holder to
+    // let go (a zero wait tries once). False (errno set) on failure; errno
+    // is EWOULDBLOCK when the lock stayed busy all that time.
+    bool acquire(const std::string& file, std::chrono::milliseconds wait = kWriteWait);
     void release();
     bool held() const { return fd_ >= 0; }
     // The open folder, while held.

@@ -19,6 +19,13 @@ namespace litomer::cli {
 
 namespace {
 
+// An error's one line: a failed write of the base says why.
+std::string error_text(const Exception& e) {
+    const auto* write = dynamic_cast<const EIniFileException*>(&e);
+    if (write && !write->reason().empty()) return std::string(e.what()) + ": " + write->reason();
+    return e.what();
+}
+
 void write_words(const std::vector<std::string>& words, std::ostream& out) {
     std::string text;
     for (const std::string& w : words) {
@@ -89,7 +96,7 @@ int batch(const CliOptions& global, OpenBase& base, CliStreams& io) {
             io.err << "litomer-cli: line " << number << ": " << e.what() << '\n';
             failed = true;
         } catch (const Exception& e) {
-            io.err << "litomer-cli: line " << number << ": " << e.what() << '\n';
+            io.err << "litomer-cli: line " << number << ": " << error_text(e) << '\n';
             failed = true;
         }
         io.out << '\n';
@@ -145,7 +152,7 @@ int run_cli(const std::vector<std::string>& args, const std::string& exe_path, C
     } catch (const CliError& e) {
         io.err << "litomer-cli: " << e.what() << '\n';
     } catch (const Exception& e) {
-        io.err << "litomer-cli: " << e.what() << '\n';
+        io.err << "litomer-cli: " << error_text(e) << '\n';
     } catch (const std::bad_alloc&) {
         io.err << "litomer-cli: out of memory\n";
     } catch (const std::exception& e) {

@@ -31,10 +31,18 @@ class EConvertError : public Exception {
     using Exception::Exception;
 };
 
-// The word base could not be written: "Unable to write to %s".
+// The word base could not be written: "Unable to write to %s". reason() is
+// the system's word for why (as strerror gives it, in English), empty when
+// the message says it already; the window shows the message alone.
 class EIniFileException : public Exception {
   public:
     using Exception::Exception;
+    EIniFileException(std::string message_cp1251, std::string reason)
+        : Exception(std::move(message_cp1251)), reason_(std::move(reason)) {}
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string reason_;
 };
 
 namespace detail {

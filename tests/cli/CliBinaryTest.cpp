@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -209,6 +210,34 @@ TEST(CliBinaryTest, OneCtrlCEndsABatchThatWaitsForInput) {
     EXPECT_TRUE(p.term_signal() == SIGINT || status == 130) << status << " " << p.err();
     EXPECT_EQ(p.out(), "лето\nтело\n\n");
     EXPECT_EQ(p.err(), "");
+}
+
+// Catches a run that waits for as long as anyone holds the lock of the base's
+// folder: a search goes on at once, an add waits a bounded time and then
+// fails saying that the base is busy.
+TEST(CliBinaryTest, ABusyBaseStopsNoSearchAndFailsAnAddSayingSo) {
+    TempDir dir;
+    const std::string base = dir.file("litomer.INI");
+    std::filesystem::copy_file(std::string(LITOMER_TEST_DATA) + "/worked_example.ini", base);
+    const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    {
+        Process p({"anagram", "тело", "--base", base});
+        ASSERT_TRUE(p.ends_within(20)) << "a search waited for the lock";
+        EXPECT_EQ(p.finish(), 0);
+        EXPECT_EQ(p.out(), "лето\nтело\n");
+    }
+    {
+        Process p({"add", "кот", "--base", base});
+        ASSERT_TRUE(p.ends_within(60)) << "an add waited for the lock without end";
+        EXPECT_EQ(p.finish(), 2);
+        EXPECT_EQ(p.err(), "litomer-cli: Unable to write to " + base +
+                               ": the word base is busy (another program holds the lock of its "
+                               "folder); try again later\n");
+    }
+    ::close(held);
+    Process p({"add", "кот", "--base", base});
+    EXPECT_EQ(p.finish(), 0) << p.err();
 }
 
 }  // namespace
