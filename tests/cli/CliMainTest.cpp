@@ -129,6 +129,11 @@ TEST_F(WorkedExample, ErrorsAreOneLineAndStatusTwo) {
         {{"frob"}, "unknown command"},
         {{}, "no command"},
         {{"import", "/nonexistent/list.txt"}, "Cannot open file"},
+        {{"query", "--length", "2147483647"}, "no word has more than 255 letters"},
+        {{"query", "--length", "2147483646"}, "no word has more than 255 letters"},
+        {{"query", "--length", "256-300"}, "no word has more than 255 letters"},
+        {{"query", "--pos", "пр@2147483647"}, "that long"},
+        {{"query", "--count", "пр@2147483647-2147483647"}, "that long"},
     };
     for (const Case& c : cases) {
         const CliRun r = run(c.args);
@@ -139,6 +144,14 @@ TEST_F(WorkedExample, ErrorsAreOneLineAndStatusTwo) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
     }
+}
+
+// Catches a length range that hangs adding millions of lengths no word has.
+TEST_F(WorkedExample, AHugeLengthRangeEndsAtTheLongestWord) {
+    const CliRun r = run({"query", "--length", "1-99999999"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines_of(r.out),
+              (Words{"лето", "тело", "тровил", "пример", "кузмент", "программист"}));
 }
 
 // Catches a missing base taken as an empty one, and a folder taken as a base.
