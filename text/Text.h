@@ -96,7 +96,8 @@ std::string IntToStr(long long v);
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 
 // The one conversion between Windows-1251 and Unicode. A character that
-// Windows-1251 lacks becomes '?'; malformed UTF-8 bytes become '?' as well.
+// Windows-1251 lacks becomes '?'; so does each malformed stretch of UTF-8
+// (read strictly, see utf8::decode: no overlong forms, no surrogates).
 std::string cp1251_to_utf8(std::string_view s);
 std::string utf8_to_cp1251(std::string_view s);
 
@@ -110,7 +111,7 @@ inline bool holds_no_cp1251_char(std::string_view text) {
     return text.find(kNoCp1251Char) != std::string_view::npos;
 }
 // As utf8_to_cp1251, appending to out; each character the code page lacks and
-// each malformed byte becomes `missing`. Returns how many did (0: converted
+// each malformed stretch of UTF-8 becomes `missing`. Returns how many did (0: converted
 // whole).
 size_t utf8_to_cp1251(std::string_view s, std::string& out, char missing);
 

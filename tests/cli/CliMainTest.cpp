@@ -117,7 +117,11 @@ TEST_F(WorkedExample, ErrorsAreOneLineAndStatusTwo) {
         {{"mask", "к+т", "--unknown", "ab"}, "--unknown takes one character"},
         {{"anagram", "  "}, "needs letters"},
         {{"anagram", "к\u2124т"}, "cannot hold"},
-        {{"from", "?\xff"}, "cannot hold"},  // no UTF-8
+        {{"from", "?\xff"}, "cannot hold"},            // no UTF-8
+        {{"anagram", "к\xC0\xAFт"}, "cannot hold"},    // an overlong "/" is no "/"
+        {{"anagram", "кот?\xC0\xBF"}, "cannot hold"},  // with a blank tile beside it
+        {{"add", "к\xC0\xAFт"}, "cannot store"},
+        {{"add", "нью йорк"}, "cannot store"},
         {{"query"}, "at least one --length, --pos or --count"},
         {{"query", "--length", "3", "--pos", "абвг@1"}, "that long"},
         {{"query", "--length", "5-3"}, "0 <= A <= B"},
