@@ -139,7 +139,9 @@ void WordBase::update_cache() {
         }
         // A length no word can have is no bucket: nothing below is sized by it.
         if (len > kMaxWordLength) continue;
-        if (len > largest_prefix_) largest_prefix_ = len;
+        // A name without "_" is no bucket name: start-up never took it.
+        if (len > largest_prefix_ && prefix.size() < ini_.peek_section_name(sections_seen_).size())
+            largest_prefix_ = len;
         // Where each bucket "<L>_<i>" stands, for the searches. A base holds
         // fewer buckets of a length than sections, so a larger index is a
         // hand-made name, no bucket.

@@ -88,9 +88,11 @@ class WordBase {
     // IniFile::peek_keys does for that name, without looking the name up.
     void bucket_keys(int length, int index, KeyList& out);
 
-    // The largest numeric length prefix among the section names, skipping
-    // names whose prefix is no number or above kMaxWordLength (start-up's
-    // measure). 0 for no sections.
+    // The largest numeric length prefix among the section names that hold
+    // "_", skipping names whose prefix is no number or above kMaxWordLength:
+    // the longest word length as start-up works it out, and the only way
+    // to get it (a hostile "[2147483647_0]" counts for nothing). 0 for no
+    // sections. Reads the file when it changed.
     int largest_length_prefix();
 
   private:

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <vector>
 
 #include "cli/CliError.h"
 #include "text/Text.h"
@@ -41,16 +40,7 @@ WordBase& OpenBase::words_to_add() {
 
 void OpenBase::set_longest() {
     if (longest_known_) return;
-    std::vector<std::string> sections;
-    ini_.ReadSections(sections);
-    int longest = 0;
-    for (const std::string& name : sections) {
-        const size_t bar = name.find('_');
-        if (bar == std::string::npos) continue;
-        int length = 0;
-        if (TryStrToInt(name.substr(0, bar), length) && length > longest) longest = length;
-    }
-    base_.set_longest_length(longest);
+    base_.set_longest_length(base_.largest_length_prefix());
     longest_known_ = true;
 }
 

@@ -179,8 +179,8 @@ TEST_F(WordBaseTest, RefusedWordsWriteNothingAndStoredOnesReadBack) {
 // for [999999999_0]) or overflow ([2147483647_0]): such a section is kept in
 // the file and read by no search.
 TEST_F(WordBaseTest, HugeSectionNumbersAreNoBuckets) {
-    for (const std::string name :
-         {"999999999_0", "99999999_0", "2147483647_0", "6_2147483647", "6_999999999", "256_0"}) {
+    for (const std::string name : {"999999999_0", "99999999_0", "2147483647_0", "6_2147483647",
+                                   "6_999999999", "256_0", "200", "2147483647"}) {
         SCOPED_TRACE(name);
         const std::string hostile = "[" + name + "]\r\nЕИМПРР=ЛИШНЕЕ\r\n"_w;
         write_bytes(path, read_bytes(kData + "/worked_example.ini") + hostile);

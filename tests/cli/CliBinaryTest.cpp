@@ -240,4 +240,51 @@ TEST(CliBinaryTest, ABusyBaseStopsNoSearchAndFailsAnAddSayingSo) {
     EXPECT_EQ(p.finish(), 0) << p.err();
 }
 
+// Catches a command that never ends or crashes on a hostile base file (a
+// section "[2147483647_0]" once made the longest word length 2147483647, and
+// letters and mask then ran for ever): every command over every fixture.
+TEST(CliBinaryTest, EveryCommandEndsOnEveryHostileBase) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"anagram", "кот"},
+        {"anagram", "кот?"},
+        {"letters", "а"},
+        {"letters", "о", "--yo"},
+        {"mask", "+о+"},
+        {"mask", "*ость"},
+        {"mask", "к*", "--exclude", "а"},
+        {"mask", "лето", "--yo"},
+        {"query", "--length", "1-99999999"},
+        {"query", "--pos", "о@1-3", "--count", "т@1"},
+        {"from", "апельсин"},
+        {"from", "??"},
+        {"stats"},
+        {"add", "кот", "ёж"},
+        {"import", "LIST"},
+    };
+    TempDir dir;
+    const std::string list = dir.file("list.txt");
+    write_bytes(list, "кот\nёж\nнью йорк\n");
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LITOMER_TEST_DATA) + "/hostile")) {
+        for (std::vector<std::string> args : commands) {
+            const std::string base = dir.file("litomer.INI");
+            std::filesystem::copy_file(entry.path(), base,
+                                       std::filesystem::copy_options::overwrite_existing);
+            for (std::string& a : args)
+                if (a == "LIST") a = list;
+            args.push_back("--base");
+            args.push_back(base);
+            SCOPED_TRACE(entry.path().filename().string() + ": " + args[0] + " " + args[1]);
+            Process p(args);
+            ASSERT_TRUE(p.ends_within(60)) << "still running after a minute";
+            const int status = p.finish();
+            EXPECT_EQ(p.term_signal(), 0);
+            EXPECT_TRUE(status == 0 || status == 1 || status == 2) << status;
+            if (status == 2) {
+                EXPECT_EQ(lines_of(p.err()).size(), 1u) << p.err();
+            }
+        }
+    }
+}
+
 }  // namespace
