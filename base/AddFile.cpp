@@ -217,7 +217,8 @@ AddFileText::AddFileText(AddFileText&& other) noexcept
       size_(other.size_),
       pos_(other.pos_),
       given_back_(other.given_back_),
-      lines_(other.lines_) {
+      lines_(other.lines_),
+      encoding_(other.encoding_) {
     other.data_ = nullptr;
     other.mapped_ = 0;
 }

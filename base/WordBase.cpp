@@ -122,6 +122,7 @@ void WordBase::update_cache() {
         first_open_.clear();
         has_bad_prefix_ = false;
         first_bad_prefix_.clear();
+        first_bad_section_.clear();
         largest_prefix_ = 0;
         sections_seen_ = 0;
     }
@@ -134,6 +135,7 @@ void WordBase::update_cache() {
             if (!has_bad_prefix_) {
                 has_bad_prefix_ = true;
                 first_bad_prefix_ = std::string(prefix);
+                first_bad_section_ = ini_.peek_section_name(sections_seen_);
             }
             continue;
         }

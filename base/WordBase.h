@@ -95,6 +95,11 @@ class WordBase {
     // sections. Reads the file when it changed.
     int largest_length_prefix();
 
+    // Whether the sections listed last hold a name whose length prefix is
+    // no number (the cause of EConvertError), and the first such name.
+    bool has_bad_section() const { return has_bad_prefix_; }
+    const std::string& bad_section() const { return first_bad_section_; }
+
   private:
     void merge_entry(std::string_view section, std::string_view key, std::string_view value);
     void update_cache();
@@ -120,6 +125,7 @@ class WordBase {
     bool parsed_bucket_ = false;
     int parsed_length_ = 0;
     std::string first_bad_prefix_;
+    std::string first_bad_section_;
     bool has_bad_prefix_ = false;
     int largest_prefix_ = 0;
 };

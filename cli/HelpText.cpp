@@ -27,9 +27,13 @@ Options (before or after the command):
                 words of each with an empty line; the base is read once
   --yo          ё and е are the same letter for this search
   -h, --help    this help; "litomer-cli COMMAND --help" for a command
+  --version     the program's version
+  --            ends the options: what follows is an operand even when it
+                begins with "-" (litomer-cli anagram -- -кот)
 
-Exit status: 0 words found (or the work done), 1 nothing found, 2 an error;
-130 when Ctrl-C ended the run.
+Exit status: 0 words found (or the work done), 1 nothing found, 2 an error
+(also when the words cannot be written; a reader that stops early, as
+"| head -1" does, is a normal end); 130 when Ctrl-C ended the run.
 
 Examples:
   litomer-cli anagram кошка
@@ -113,12 +117,13 @@ Example:
 
 const char* const kImport = R"(Usage: litomer-cli import FILE
 Adds every word of a list, one a line, read and added as the window's import
-reads and adds add.ini. Shows a progress bar on a terminal and a line now and then
+reads and adds add.ini. FILE "-" reads the list from the standard input. Shows a progress bar on a terminal and a line now and then
 otherwise. Ctrl-C ends it cleanly: the words added so far are written, the
 base is never left half written.
 
-Example:
+Examples:
   litomer-cli import words.txt
+  grep -x '[а-яё-]*' words.txt | litomer-cli import -
 )";
 
 const char* const kStats = R"(Usage: litomer-cli stats

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 
 #include "cli/CliError.h"
@@ -10,10 +13,14 @@
 namespace litomer::cli {
 
 namespace {
-// False when nothing is there; CliError when something other than a file is.
+// False when nothing is there; CliError when something other than a file is,
+// or when the path cannot be followed (a loop of links, no permission).
 bool file_exists(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return false;
+        throw CliError("cannot open the word base " + path + ": " + std::strerror(errno));
+    }
     if (S_ISDIR(st.st_mode)) throw CliError("the word base " + path + " is a folder, not a file");
     return true;
 }

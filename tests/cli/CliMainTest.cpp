@@ -2,6 +2,8 @@
 
 #include "cli/CliMain.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "query/CriteriaLists.h"
@@ -206,6 +208,46 @@ TEST(CliMainTest, HelpForTheProgramAndEachCommand) {
             << command << " has no example";
         EXPECT_NE(all.out.find(std::string("  ") + command + " "), std::string::npos) << command;
     }
+}
+
+// Catches messages that leave the user guessing: a section name that is no
+// number without the file and the section, a base behind a loop of links
+// reported as missing.
+TEST_F(WorkedExample, MessagesSayWhereAndWhy) {
+    write_bytes(path, read_bytes(path) + "[abc]\r\n");
+    CliRun r = run({"anagram", "кот"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "litomer-cli: " + path +
+                         ": the section [abc] has no word length before \"_\": 'abc' is not a "
+                         "valid integer value\n");
+    r = run_cli_in_process({"--batch", "--base", path}, "letters о\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 1: " + path + ": the section [abc]"), std::string::npos) << r.err;
+
+    std::filesystem::create_symlink(dir.file("b.INI"), dir.file("a.INI"));
+    std::filesystem::create_symlink(dir.file("a.INI"), dir.file("b.INI"));
+    r = run_cli_in_process({"anagram", "кот", "--base", dir.file("a.INI")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "litomer-cli: cannot open the word base " + dir.file("a.INI") + ": " +
+                         std::strerror(ELOOP) + "\n");
+}
+
+// Catches a missing --version, and "import -" refused instead of reading the
+// list from the standard input.
+TEST_F(WorkedExample, VersionAndAnImportFromTheStandardInput) {
+    CliRun r = run_cli_in_process({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("litomer-cli ") + LITOMER_VERSION + "\n");
+    r = run({"import", "-"}, "кот\r\nёж\n\nнью йорк\nлето\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("read 5 lines: 2 added, 1 already there, 2 not storable"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(run({"anagram", "жё"}).out, "ёж\n") << "read as UTF-8";
+    r = run({"import", "-"},
+            "\xEF\xBB\xBF"
+            "кит\n");
+    EXPECT_EQ(run({"anagram", "тик"}).out, "кит\n") << "a byte order mark too";
 }
 
 // Catches ё and е mixed without --yo, or kept apart with it, in each search
