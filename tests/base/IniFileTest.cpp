@@ -558,7 +558,9 @@ TEST(IniFileTest, AnOutsideChangeThatKeepsSizeAndTimeIsSeen) {
 }
 
 // A replaced base is flushed with its folder: before, the rename itself could
-// be lost to a power cut after the write was reported done.
+// be lost to a power cut after the write was reported done. Catches too a
+// folder that cannot be flushed reported as a lost write while the new base
+// is in place, holding the word.
 TEST(IniFileTest, AWriteFlushesTheFolderAfterTheRename) {
     TempDir dir;
     FaultyFileSystem fs;
@@ -566,11 +568,11 @@ TEST(IniFileTest, AWriteFlushesTheFolderAfterTheRename) {
     ini.WriteString("1_0", "A", "A");
     const int renames = fs.calls(Op::kRename);
     EXPECT_EQ(fs.calls(Op::kFsync), 1);
-    // And a folder that cannot be flushed is a failed write.
     fs.fail(Op::kFsync, 1, EIO);
-    EXPECT_EQ(message_of([&] { ini.WriteString("1_0", "B", "B"); }),
-              "Unable to write to " + dir.file("b.INI"));
+    EXPECT_EQ(message_of([&] { ini.WriteString("1_0", "B", "B"); }), "(no error)");
     EXPECT_EQ(fs.calls(Op::kRename), renames + 1);
+    EXPECT_EQ(read_bytes(dir.file("b.INI")), "[1_0]\r\nA=A\r\nB=B\r\n");
+    EXPECT_EQ(ini.ReadString("1_0", "B"), "B");
 }
 
 // An empty first line: the write copied it from no memory (UBSan's report).
