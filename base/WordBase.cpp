@@ -255,7 +255,17 @@ bool WordBase::add_word(std::string_view word) {
 
 int WordBase::find_anagrams(std::string_view word, std::vector<std::string>& results) {
     ini_.refresh();
-    return find_anagrams_of_key(letter_key(word), results);
+    // The key as it is: a blank inside the word stays in it, so no stored
+    // word (none holds a blank) is found.
+    return find_by_letter_key(letter_key(word), results);
+}
+
+int WordBase::find_by_letter_key(std::string_view key, std::vector<std::string>& results) {
+    int length = static_cast<int>(key.size());
+    int n = bucket_count(length);
+    std::string_view v;
+    if (locate_key(length, n, key, v) < 0) return 0;
+    return split_words(v, results);
 }
 
 int WordBase::find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::string>& results) {
@@ -282,17 +292,8 @@ int WordBase::find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::s
 }
 
 int WordBase::find_anagrams_of_key(std::string_view key, std::vector<std::string>& results) {
-    std::string computed;
-    std::string_view k = key;
-    if (!is_own_letter_key(key)) {
-        computed = letter_key(key);
-        k = computed;
-    }
-    int length = static_cast<int>(k.size());
-    int n = bucket_count(length);
-    std::string_view v;
-    if (locate_key(length, n, k, v) < 0) return 0;
-    return split_words(v, results);
+    if (is_own_letter_key(key)) return find_by_letter_key(key, results);
+    return find_by_letter_key(letter_key(key), results);
 }
 
 }  // namespace litomer

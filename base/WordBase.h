@@ -64,7 +64,8 @@ class WordBase {
     static bool can_store(std::string_view word);
 
     // Appends the words stored under word's letter key, lower-cased, in stored
-    // order, to results; returns how many. Checks the file on disk first.
+    // order, to results; returns how many. Checks the file on disk first. A
+    // word with a blank inside finds nothing (no stored word holds one).
     int find_anagrams(std::string_view word, std::vector<std::string>& results);
     // As find_anagrams, for a letter key as read from the base, without the
     // freshness check (the search engines call refresh() once per length).
@@ -102,6 +103,8 @@ class WordBase {
 
   private:
     void merge_entry(std::string_view section, std::string_view key, std::string_view value);
+    // The words stored under key, taken as it is.
+    int find_by_letter_key(std::string_view key, std::vector<std::string>& results);
     void update_cache();
     // The index of the bucket of that length that holds key (the lowest one
     // below buckets, as reading them in order would find it), or -1; value

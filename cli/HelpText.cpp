@@ -6,8 +6,9 @@ namespace {
 
 const char* const kProgram = R"(Usage: litomer-cli [OPTIONS] COMMAND [ARGUMENTS]
 The searches of Litomer's word base from a terminal. Words are written one a
-line on standard output (UTF-8), in the order the window shows them; messages
-go to standard error.
+line on standard output (UTF-8), in the order the window shows them: words
+of one length in the base's key order (the order in which their letters
+were first stored), not alphabetically; messages go to standard error.
 
 Commands:
   anagram LETTERS       words made of exactly these letters ("?" = any letter)
@@ -24,7 +25,9 @@ Options (before or after the command):
                 or $XDG_DATA_HOME/litomer/litomer.INI when that folder cannot
                 be written, as the window finds it)
   --batch       read searches from standard input, one a line, and end the
-                words of each with an empty line; the base is read once
+                words of each with an empty line; the base is read once. A
+                line is split at blanks and tabs (quotes are no quotes), so
+                no operand of a batch line holds a blank
   --yo          ё and е are the same letter for this search
   -h, --help    this help; "litomer-cli COMMAND --help" for a command
   --version     the program's version
@@ -45,7 +48,9 @@ Examples:
 const char* const kAnagram = R"(Usage: litomer-cli anagram [--yo] LETTERS
 Words made of exactly these letters, each as often as given. A "?" is a blank
 tile: it stands for any one letter. Without blanks and --yo this is the
-window's anagram search.
+window's anagram search. A blank inside the letters is kept, as the window
+keeps it: no stored word holds one, so nothing is found. A word that begins
+with "-" follows "--": litomer-cli anagram -- -то.
 
 Examples:
   litomer-cli anagram кошка
@@ -70,9 +75,15 @@ Words that fit the pattern, one sign a letter:
   [абв]    one of these letters;  [^абв]  any but these
   @        a vowel (а е ё и о у ы э ю я);  #  a consonant (ь, ъ are neither)
   other    the letter itself, in either case
+Inside [...] every character is a letter: "-" is the hyphen, no range
+([а-я] is а, the hyphen or я). The unknown letter is the character exactly
+as given: with --unknown х, a capital Х is the letter х. "*" alone, or runs
+only, is an error: a pattern needs a letter or an unknown letter.
 --exclude: words holding any of these letters are left out. A pattern of
 letters and unknown letters only is the window's pattern search; a pattern
-without any unknown letter lists the anagrams of that word, as the window does.
+without any unknown letter lists the anagrams of that word, as the window
+does, with --yo too, and --exclude plays no part then. Blanks inside a
+pattern are characters, which no stored word holds.
 
 Examples:
   litomer-cli mask 'п++ме+++'

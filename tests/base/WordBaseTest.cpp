@@ -207,6 +207,21 @@ TEST_F(WordBaseTest, InnerHyphensStayInWordAndKey) {
     EXPECT_EQ(ini.ReadString("6_0", "КООТТ-"_w), "КТО-ТО"_w);
 }
 
+// Catches a blank inside the letters dropped by the lookup (the key was
+// made twice, and the second time lost its blanks): "к о т" is no anagram
+// of кот, as "к т" holds no known letters of it.
+TEST_F(WordBaseTest, BlanksInsideTheLettersFindNothing) {
+    ASSERT_TRUE(base.add_word("кот"_w));
+    std::vector<std::string> results;
+    EXPECT_EQ(base.find_anagrams(" ток "_w, results), 1) << "blanks at the ends are cut";
+    for (const std::string& letters :
+         std::vector<std::string>{"к о т"_w, "к от"_w, "ко т"_w, "ток "_w + "\t" + "x"}) {
+        results.clear();
+        EXPECT_EQ(base.find_anagrams(letters, results), 0) << testing::PrintToString(letters);
+        EXPECT_TRUE(results.empty());
+    }
+}
+
 // Catches a word reported added that its own anagram search does not find,
 // at once or after a fresh read of the file (a key whose blank the reader
 // cut off, a key read as a header or a comment), and one that a second add

@@ -275,6 +275,18 @@ TEST(CliMainTest, YoReadAsE) {
         {{"from", "клесто"}, {}},
         {{"from", "клесто", "--yo", "--min", "3"}, {"клёст"}},
         {{"from", "ж?"}, {"еж", "ёж"}},
+        // A pattern without unknown letters lists the word's anagrams, with
+        // --yo too, and --exclude plays no part either way.
+        {{"mask", "алке"}, {"елка"}},
+        {{"mask", "алке", "--yo"}, {"ёлка", "елка"}},
+        {{"mask", "жё", "--yo"}, {"еж", "ёж"}},
+        {{"mask", "ёлка", "--exclude", "л"}, {"ёлка"}},
+        {{"mask", "ёлка", "--exclude", "л", "--yo"}, {"ёлка", "елка"}},
+        // Blanks inside the letters stay, as in the window: nothing holds them.
+        {{"anagram", "е ж"}, {}},
+        {{"anagram", " еж "}, {"еж"}},
+        {{"mask", "е ж"}, {}},
+        {{"letters", "е ж"}, {}},
     };
     for (const Case& c : cases) {
         Args args = c.args;
