@@ -17,3 +17,12 @@ cd build-fuzz
 if [[ -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 ./fuzz/base_fuzz -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
   -print_final_stats=1 "$work" ../fuzz/corpus
+
+# The word patterns, the tile rack and the add file's reading: each target
+# fuzzed as long, from its own seeds in fuzz/corpus-<name>/.
+for name in pattern tiles addfile; do
+  cmake --build . --target "${name}_fuzz"
+  mkdir -p "$work/$name"
+  "./fuzz/${name}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 "$work/$name" "../fuzz/corpus-$name"
+done

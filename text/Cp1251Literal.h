@@ -1,6 +1,10 @@
 // "пример"_w: a UTF-8 literal of the source code as Windows-1251 text. The
 // conversion happens while the program is compiled; a literal with broken
 // UTF-8 or with a character that Windows-1251 lacks does not compile.
+//
+// Clang 14 crashes on a literal that initialises a class directly, as in
+// std::string s("к"_w) or a pair {1, "к"_w}: make it a string by copy
+// first (std::string s = "к"_w;). A whole-tree build with Clang finds them.
 #pragma once
 
 #include <array>
