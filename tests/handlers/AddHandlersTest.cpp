@@ -98,7 +98,7 @@ TEST_F(AddHandlersTest, ABusyBaseFailsTheAddSayingSo) {
     const int held = ::open(folder().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     f().Edit1.setText("кот"_w);
-    f().Button3.Click();
+    ui::Application->dispatch([this] { f().Button3.Click(); });  // as a real click runs
     ::close(held);
     EXPECT_EQ(boxes().errors,
               Texts{"Unable to write to " + base_path() +
