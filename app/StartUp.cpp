@@ -33,16 +33,9 @@ void TForm1::FormCreate() {
     ini.ReadSections(sections);
     size -= static_cast<long long>(sections.size());
 
-    for (const std::string& name : sections) {
-        const size_t bar = name.find('_');
-        const std::string prefix = bar == std::string::npos ? std::string() : name.substr(0, bar);
-        int length = 0;
-        // A length no word can have is no bucket, whatever a hand-edited file says.
-        if (TryStrToInt(prefix, length) && length <= WordBase::kMaxWordLength &&
-            length > state.base.longest_length()) {
-            state.base.set_longest_length(length);
-        }
-    }
+    // A length no word can have is no bucket, whatever a hand-edited file says.
+    const int longest = state.base.largest_length_prefix();
+    if (longest > state.base.longest_length()) state.base.set_longest_length(longest);
 
     StatusBar1.Panels(0).setText("База: "_w + IntToStr(size));
     update_ml();

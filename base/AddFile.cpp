@@ -15,6 +15,7 @@
 
 #include "base/WordBase.h"
 #include "text/Text.h"
+#include "text/Utf8Decode.h"
 
 namespace litomer {
 
@@ -42,33 +43,13 @@ std::string_view trimmed(std::string_view s) {
 // True when text[from, to) is valid UTF-8; a sequence that begins before `to`
 // is read whole, also past it, but never past `end`.
 bool valid_utf8(const unsigned char* text, size_t from, size_t to, size_t end) {
-    size_t i = from;
-    while (i < to) {
-        const unsigned char b = text[i];
-        if (b < 0x80) {
+    const std::string_view s(reinterpret_cast<const char*>(text), end);
+    for (size_t i = from; i < to;) {
+        if (text[i] < 0x80) {
             ++i;
             continue;
         }
-        size_t len;
-        unsigned char lo = 0x80, hi = 0xBF;  // the bounds of the second byte
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            if (b == 0xE0) lo = 0xA0;  // no overlong forms
-            if (b == 0xED) hi = 0x9F;  // no surrogates
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-        } else {
-            return false;
-        }
-        if (i + len > end) return false;
-        if (text[i + 1] < lo || text[i + 1] > hi) return false;
-        for (size_t k = 2; k < len; ++k)
-            if ((text[i + k] & 0xC0) != 0x80) return false;
-        i += len;
+        if (utf8::decode(s, i) == utf8::kMalformed) return false;
     }
     return true;
 }
@@ -246,7 +227,8 @@ AddFileText::AddFileText(AddFileText&& other) noexcept
       size_(other.size_),
       pos_(other.pos_),
       given_back_(other.given_back_),
-      lines_(other.lines_) {
+      lines_(other.lines_),
+      encoding_(other.encoding_) {
     other.data_ = nullptr;
     other.mapped_ = 0;
 }

@@ -50,7 +50,8 @@ class AddFileText {
     // The next line as Windows-1251 text; false after the last one. The view
     // is valid until the next call or give_back_taken(). A line of a UTF-8
     // text comes out trimmed; each character Windows-1251 lacks in it (and
-    // each malformed byte) comes out as kNoCp1251Char, and a line too long
+    // each malformed stretch of UTF-8, read strictly: an overlong form or a
+    // surrogate is malformed) comes out as kNoCp1251Char, and a line too long
     // for a word (WordBase::kMaxWordLength) comes out unconverted: the base
     // refuses either.
     bool next(std::string_view& line);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <thread>
 #include <vector>
 
 #include "base/Check.h"
@@ -58,12 +59,20 @@ bool follow_links(FileSystem& fs, const std::string& path, std::string& target) 
     return false;
 }
 
-bool FolderLock::acquire(const std::string& file) {
+bool FolderLock::acquire(const std::string& file, std::chrono::milliseconds wait) {
     LITOMER_CHECK(fd_ < 0, "folder lock taken twice");
+    LITOMER_CHECK(wait.count() >= 0, "a negative wait for the folder lock");
     int fd = fs_.open(folder_of(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    if (fs_.flock(fd, LOCK_EX) != 0) {
+    // Tried without blocking, again and again until the wait is over: a
+    // blocking lock would wait for as long as anyone holds it.
+    const auto until = std::chrono::steady_clock::now() + wait;
+    while (fs_.flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int e = errno;
+        if (e == EWOULDBLOCK && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
         fs_.close(fd);
         errno = e;
         return false;
@@ -83,22 +92,20 @@ bool FileReplacer::begin(const std::string& target, const FolderLock& lock) {
     abandon();
     target_ = target;
     tmp_ = target + kTempEnd;
-    int fd = fs_.mkstemp(tmp_.data());
+    // A new base gets the permissions of any new file (0666 less the umask,
+    // set by the system as it creates the file). A replaced one keeps its
+    // own: the new file is made readable by its owner alone, and given the
+    // old one's permissions once it is open, so nobody the old file kept
+    // out can open the new one meanwhile.
+    struct stat old {};
+    const bool replaces = fs_.stat(target.c_str(), &old) == 0;
+    int fd = fs_.mkstemp(tmp_.data(), replaces ? 0600 : 0666);
     if (fd < 0) return false;
     fd_ = fd;
     written_ = hinted_ = 0;
     // Held while this writer lives: remove_stale leaves the file alone.
-    mode_t mode;
-    struct stat old {};
     if (fs_.flock(fd_, LOCK_EX | LOCK_NB) != 0) goto failed;
-    if (fs_.stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (fs_.fchmod(fd_, mode) != 0) goto failed;
+    if (replaces && fs_.fchmod(fd_, old.st_mode & 07777) != 0) goto failed;
     return true;
 failed:
     int e = errno;
@@ -159,7 +166,9 @@ bool FileReplacer::commit(const FolderLock& lock) {
     fd_ = -1;
     if (old_fd >= 0) closer_.close_later(old_fd);
     // The rename itself reaches the disk: a power cut cannot undo it now.
-    if (fs_.fsync(lock.folder_fd()) != 0) return false;
+    // Should that flush fail, the new version is in place all the same,
+    // read by every program: the commit succeeded.
+    folder_flushed_ = fs_.fsync(lock.folder_fd()) == 0;
     return true;
 }
 

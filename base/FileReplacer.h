@@ -15,6 +15,7 @@
 
 #include <sys/uio.h>
 
+#include <chrono>
 #include <string>
 
 namespace litomer {
@@ -26,17 +27,22 @@ class FileSystem;
 // no link; the target need not exist). False (errno set) for a loop of links.
 bool follow_links(FileSystem& fs, const std::string& path, std::string& target);
 
-// The advisory lock that writers of the files of one folder share. Blocks
-// until it is had.
+// The advisory lock that writers of the files of one folder share. Anyone
+// who can read the folder can take it, so nothing waits for it for long.
 class FolderLock {
   public:
+    // How long a writer waits for the lock when no other wait is given.
+    static constexpr std::chrono::milliseconds kWriteWait{5000};
+
     FolderLock(FileSystem& fs) : fs_(fs) {}
     ~FolderLock() { release(); }
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // Locks the folder of file; false (errno set) on failure.
-    bool acquire(const std::string& file);
+    // Locks the folder of file, waiting at most `wait` for another holder to
+    // let go (a zero wait tries once). False (errno set) on failure; errno
+    // is EWOULDBLOCK when the lock stayed busy all that time.
+    bool acquire(const std::string& file, std::chrono::milliseconds wait = kWriteWait);
     void release();
     bool held() const { return fd_ >= 0; }
     // The open folder, while held.
@@ -55,8 +61,9 @@ class FileReplacer {
     FileReplacer& operator=(const FileReplacer&) = delete;
 
     // Begins a new version of target (no link): a temporary file beside it,
-    // with target's permissions (the default ones for a new file). lock must
-    // be held on target's folder. False (errno set) on failure.
+    // with target's permissions (the default ones for a new file, as the
+    // umask makes them; the process's umask is never changed). lock must be
+    // held on target's folder. False (errno set) on failure.
     bool begin(const std::string& target, const FolderLock& lock);
     bool active() const { return fd_ >= 0; }
     // Appends the parts to the new version (may change parts); false when
@@ -68,9 +75,15 @@ class FileReplacer {
     // Bytes written so far.
     size_t written() const { return written_; }
     // Flushes the new version, renames it over the target and flushes the
-    // folder. lock must be held on the target's folder. False (errno set) on
-    // failure; the temporary file is then removed and the target unchanged.
+    // folder. lock must be held on the target's folder. False (errno set)
+    // when a step up to the rename fails; the temporary file is then removed
+    // and the target unchanged. True once renamed: the new version is the
+    // target, even when the folder's flush then fails (folder_flushed() is
+    // false: a power cut before the system writes the folder by itself could
+    // bring back the old version).
     bool commit(const FolderLock& lock);
+    // Whether the last commit's flush of the folder succeeded.
+    bool folder_flushed() const { return folder_flushed_; }
     // Removes the temporary file; the target stays as it was.
     void abandon();
 
@@ -86,6 +99,7 @@ class FileReplacer {
     std::string tmp_;
     size_t written_ = 0;
     size_t hinted_ = 0;
+    bool folder_flushed_ = true;
 };
 
 }  // namespace litomer

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <random>
 
 namespace litomer {
 
@@ -43,7 +46,28 @@ class PosixFileSystem final : public FileSystem {
     int stat(const char* path, struct stat* st) override { return ::stat(path, st); }
     int lstat(const char* path, struct stat* st) override { return ::lstat(path, st); }
     int fstat(int fd, struct stat* st) override { return ::fstat(fd, st); }
-    int mkstemp(char* name) override { return ::mkostemp(name, O_CLOEXEC); }
+    int mkstemp(char* name, mode_t mode) override {
+        // As mkostemp, with the permissions given instead of 0600.
+        const size_t length = std::strlen(name);
+        if (length < 6 || std::strcmp(name + length - 6, "XXXXXX") != 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        static const char kLetters[] =
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        std::random_device seed;
+        std::mt19937_64 next(
+            (static_cast<uint64_t>(seed()) << 32) ^ static_cast<uint64_t>(::getpid()) ^
+            static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            uint64_t bits = next();
+            for (size_t i = length - 6; i < length; ++i, bits /= 62) name[i] = kLetters[bits % 62];
+            const int fd = ::open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (fd >= 0 || errno != EEXIST) return fd;
+        }
+        errno = EEXIST;
+        return -1;
+    }
     bool readlink(const char* path, std::string& target) override {
         char buf[PATH_MAX];
         ssize_t n = ::readlink(path, buf, sizeof buf);

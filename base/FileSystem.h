@@ -34,8 +34,10 @@ class FileSystem {
     virtual int stat(const char* path, struct stat* st) = 0;
     virtual int lstat(const char* path, struct stat* st) = 0;
     virtual int fstat(int fd, struct stat* st) = 0;
-    // Creates a new file from a name ending in "XXXXXX" (replaced in place).
-    virtual int mkstemp(char* name) = 0;
+    // Creates a new file, open for reading and writing, from a name ending
+    // in "XXXXXX" (replaced in place), with the permissions mode less the
+    // process's umask, as open(O_CREAT) gives them.
+    virtual int mkstemp(char* name, mode_t mode) = 0;
     // The target of a symbolic link; false (errno set) when it is none.
     virtual bool readlink(const char* path, std::string& target) = 0;
     // Appends the names in a folder (without "." and ".."); false on failure.

@@ -95,6 +95,7 @@ IniFile::IniFile(std::string path) : IniFile(std::move(path), FileSystem::real()
 
 IniFile::IniFile(std::string path, FileSystem& fs)
     : path_(std::move(path)), impl_(std::make_unique<Impl>(fs)) {
+    lock_wait_ = FolderLock::kWriteWait;
     impl_->clear();
 }
 
@@ -120,7 +121,10 @@ void IniFile::begin_reload() {
         m.swept = true;
         std::string target;
         FolderLock lock(m.fs);
-        if (follow_links(m.fs, path_, target) && lock.acquire(target))
+        // Only when the lock is free at once: a reading never waits for it
+        // (anyone who can read the folder can hold it), and the files stay
+        // for a later start.
+        if (follow_links(m.fs, path_, target) && lock.acquire(target, std::chrono::milliseconds(0)))
             FileReplacer::remove_stale(m.fs, target, lock);
     }
     try {
@@ -344,7 +348,7 @@ void IniFile::write_entry(std::string_view section, std::string_view key, std::s
                   "WriteString: the entry would not read back as written");
     Impl& m = *impl_;
     if (m.unreadable) raise_unreadable();
-    if (!m.room_for(section.size() + key.size() + value.size() + 8)) fail_write(true);
+    if (!m.room_for(section.size() + key.size() + value.size() + 8)) fail_write(EFBIG);
     auto it = m.section_index.find(section);
     uint32_t sec;
     if (it == m.section_index.end()) {
@@ -407,7 +411,7 @@ void IniFile::checkpoint_step(std::chrono::milliseconds every) {
         begin_write();
     }
     // About 4 MiB a step: a few milliseconds of copying.
-    if (!m.write_some(size_t{4} << 20)) fail_write();
+    if (!m.write_some(size_t{4} << 20)) fail_write(errno);
     if (m.write_done()) finish_write();
 }
 
@@ -435,10 +439,11 @@ void IniFile::begin_write() {
     Impl& m = *impl_;
     abandon_pending_write();
     PendingWrite& w = m.pending;
-    if (!follow_links(m.fs, path_, w.target)) fail_write();
+    if (!follow_links(m.fs, path_, w.target)) fail_write(errno);
     {
         FolderLock lock(m.fs);
-        if (!lock.acquire(w.target) || !m.replacer.begin(w.target, lock)) fail_write();
+        if (!lock.acquire(w.target, lock_wait_) || !m.replacer.begin(w.target, lock))
+            fail_write(errno);
     }
     m.writer.start();
     w.version = m.version;
@@ -448,7 +453,7 @@ void IniFile::begin_write() {
 void IniFile::write_rest() {
     Impl& m = *impl_;
     while (!m.write_done())
-        if (!m.write_some(size_t{4} << 20)) fail_write();
+        if (!m.write_some(size_t{4} << 20)) fail_write(errno);
 }
 
 // Replaces the file with the write under way, under the folder's lock. A
@@ -458,16 +463,16 @@ void IniFile::finish_write() {
     Impl& m = *impl_;
     PendingWrite& w = m.pending;
     FolderLock lock(m.fs);
-    if (!lock.acquire(w.target)) fail_write();
+    if (!lock.acquire(w.target, lock_wait_)) fail_write(errno);
     if (FileStamp::at(m.fs, path_.c_str()) != m.stamp) {
         merge_from_disk();
-        if (!m.replacer.begin(w.target, lock)) fail_write();
+        if (!m.replacer.begin(w.target, lock)) fail_write(errno);
         m.writer.start();
         w.version = m.version;
         w.journal_mark = m.journal.size();
         write_rest();
     }
-    if (!m.replacer.commit(lock)) fail_write();
+    if (!m.replacer.commit(lock)) fail_write(errno);
     m.stamp = FileStamp::at(m.fs, path_.c_str());
     m.written_version = w.version;
     m.journal.erase(m.journal.begin(),
@@ -512,7 +517,7 @@ void IniFile::abandon_pending_write() {
     impl_->replacer.abandon();
 }
 
-void IniFile::fail_write(bool too_large) {
+void IniFile::fail_write(int error) {
     abandon_pending_write();
     // The copy in memory goes back to what the file holds.
     if (!merging_) {
@@ -523,8 +528,13 @@ void IniFile::fail_write(bool too_large) {
         }
     }
     // The path is file-system text (UTF-8); the message is shown as Windows-1251.
-    throw EIniFileException("Unable to write to " + utf8_to_cp1251(path_) +
-                            (too_large ? std::string(": ") + std::strerror(EFBIG) : ""));
+    std::string message = "Unable to write to " + utf8_to_cp1251(path_);
+    if (error == EWOULDBLOCK)
+        throw EIniFileException(message +
+                                ": the word base is busy (another program holds the lock of its "
+                                "folder); try again later");
+    if (error == EFBIG) throw EIniFileException(message + ": " + std::strerror(EFBIG));
+    throw EIniFileException(message, error ? std::strerror(error) : "");
 }
 
 void IniFile::write_file() {

@@ -29,7 +29,9 @@
 // checkpoints and end_batch().
 //
 // Other writers: every replacement holds the lock of the base's folder (see
-// FileReplacer). When the file changed on disk since this copy was read or
+// FileReplacer). A write waits for that lock at most lock_wait() and then
+// raises EIniFileException "Unable to write to <path>: the word base is busy
+// ..."; reading never waits for it. When the file changed on disk since this copy was read or
 // written (another program wrote it meanwhile), the write reads it again and
 // applies this copy's changes not yet written to it (see set_merge) before
 // it replaces it, so the changes of both reach the file.
@@ -60,6 +62,11 @@ class IniFile {
     IniFile& operator=(const IniFile&) = delete;
 
     const std::string& path() const { return path_; }
+
+    // How long a write waits for the lock of the base's folder before it
+    // fails with "the word base is busy" (FolderLock::kWriteWait unless set).
+    std::chrono::milliseconds lock_wait() const { return lock_wait_; }
+    void set_lock_wait(std::chrono::milliseconds wait) { lock_wait_ = wait; }
 
     // The value of key in section, or def when the section, the key or the
     // value is missing (an empty value reads as missing).
@@ -193,7 +200,8 @@ class IniFile {
     void finish_write();
     void merge_from_disk();
     void abandon_pending_write();
-    [[noreturn]] void fail_write(bool too_large = false);
+    // Raises the write error for error (the errno of the failed call).
+    [[noreturn]] void fail_write(int error);
     [[noreturn]] void fail_read(const std::string& reason);
     [[noreturn]] void raise_unreadable() const;
 
@@ -204,6 +212,7 @@ class IniFile {
     int batch_depth_ = 0;
     bool merging_ = false;
     std::chrono::steady_clock::time_point last_write_{};
+    std::chrono::milliseconds lock_wait_{};
 };
 
 }  // namespace litomer

@@ -122,6 +122,7 @@ void WordBase::update_cache() {
         first_open_.clear();
         has_bad_prefix_ = false;
         first_bad_prefix_.clear();
+        first_bad_section_.clear();
         largest_prefix_ = 0;
         sections_seen_ = 0;
     }
@@ -134,12 +135,15 @@ void WordBase::update_cache() {
             if (!has_bad_prefix_) {
                 has_bad_prefix_ = true;
                 first_bad_prefix_ = std::string(prefix);
+                first_bad_section_ = ini_.peek_section_name(sections_seen_);
             }
             continue;
         }
         // A length no word can have is no bucket: nothing below is sized by it.
         if (len > kMaxWordLength) continue;
-        if (len > largest_prefix_) largest_prefix_ = len;
+        // A name without "_" is no bucket name: start-up never took it.
+        if (len > largest_prefix_ && prefix.size() < ini_.peek_section_name(sections_seen_).size())
+            largest_prefix_ = len;
         // Where each bucket "<L>_<i>" stands, for the searches. A base holds
         // fewer buckets of a length than sections, so a larger index is a
         // hand-made name, no bucket.
@@ -208,15 +212,15 @@ bool WordBase::can_store(std::string_view word) {
     word = trimmed(word);
     // No byte of a longer word is read: a refused line may be megabytes long.
     if (word.empty() || word.size() > static_cast<size_t>(kMaxWordLength)) return false;
-    // The key's first character is the word's smallest, upper-cased; a
-    // reader of the file passes over the blanks before it, so the first one
-    // that counts is the smallest character that is no blank.
+    // No blank inside: a blank sorts to an end of the key, where a reader of
+    // the file cuts it off, and the word would never be found again.
     signed char smallest = 127;
     for (char c : word) {
         const unsigned char b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || c == '|' || c == '=' || c == kNoCp1251Char) return false;
-        if (c != ' ') smallest = std::min(smallest, static_cast<signed char>(ansi_upper(c)));
+        if (b <= 0x20 || b == 0x7F || c == '|' || c == '=' || c == kNoCp1251Char) return false;
+        smallest = std::min(smallest, static_cast<signed char>(ansi_upper(c)));
     }
+    // The key's first character is the word's smallest, upper-cased.
     return smallest != '[' && smallest != ';';
 }
 
@@ -251,7 +255,17 @@ bool WordBase::add_word(std::string_view word) {
 
 int WordBase::find_anagrams(std::string_view word, std::vector<std::string>& results) {
     ini_.refresh();
-    return find_anagrams_of_key(letter_key(word), results);
+    // The key as it is: a blank inside the word stays in it, so no stored
+    // word (none holds a blank) is found.
+    return find_by_letter_key(letter_key(word), results);
+}
+
+int WordBase::find_by_letter_key(std::string_view key, std::vector<std::string>& results) {
+    int length = static_cast<int>(key.size());
+    int n = bucket_count(length);
+    std::string_view v;
+    if (locate_key(length, n, key, v) < 0) return 0;
+    return split_words(v, results);
 }
 
 int WordBase::find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::string>& results) {
@@ -278,17 +292,8 @@ int WordBase::find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::s
 }
 
 int WordBase::find_anagrams_of_key(std::string_view key, std::vector<std::string>& results) {
-    std::string computed;
-    std::string_view k = key;
-    if (!is_own_letter_key(key)) {
-        computed = letter_key(key);
-        k = computed;
-    }
-    int length = static_cast<int>(k.size());
-    int n = bucket_count(length);
-    std::string_view v;
-    if (locate_key(length, n, k, v) < 0) return 0;
-    return split_words(v, results);
+    if (is_own_letter_key(key)) return find_by_letter_key(key, results);
+    return find_by_letter_key(letter_key(key), results);
 }
 
 }  // namespace litomer

@@ -56,14 +56,16 @@ class WordBase {
     // were stored. word is taken as add_word takes it (blanks at its ends
     // are trimmed first). False for a word that is empty, longer than
     // kMaxWordLength, holds "|" (it separates the words of an entry), "="
-    // (it ends a key), a control character (bytes below 0x20 and 0x7F: a line
-    // break would split the entry), kNoCp1251Char (a character Windows-1251
-    // lacks was typed), or whose letter key begins with "[" or ";" (the entry
-    // would read back as a section header or a comment).
+    // (it ends a key), a blank (it sorts to an end of the key, where a reader
+    // of the file cuts it off), a control character (bytes below 0x20 and
+    // 0x7F: a line break would split the entry), kNoCp1251Char (a character
+    // Windows-1251 lacks was typed), or whose letter key begins with "[" or
+    // ";" (the entry would read back as a section header or a comment).
     static bool can_store(std::string_view word);
 
     // Appends the words stored under word's letter key, lower-cased, in stored
-    // order, to results; returns how many. Checks the file on disk first.
+    // order, to results; returns how many. Checks the file on disk first. A
+    // word with a blank inside finds nothing (no stored word holds one).
     int find_anagrams(std::string_view word, std::vector<std::string>& results);
     // As find_anagrams, for a letter key as read from the base, without the
     // freshness check (the search engines call refresh() once per length).
@@ -87,13 +89,22 @@ class WordBase {
     // IniFile::peek_keys does for that name, without looking the name up.
     void bucket_keys(int length, int index, KeyList& out);
 
-    // The largest numeric length prefix among the section names, skipping
-    // names whose prefix is no number or above kMaxWordLength (start-up's
-    // measure). 0 for no sections.
+    // The largest numeric length prefix among the section names that hold
+    // "_", skipping names whose prefix is no number or above kMaxWordLength:
+    // the longest word length as start-up works it out, and the only way
+    // to get it (a hostile "[2147483647_0]" counts for nothing). 0 for no
+    // sections. Reads the file when it changed.
     int largest_length_prefix();
+
+    // Whether the sections listed last hold a name whose length prefix is
+    // no number (the cause of EConvertError), and the first such name.
+    bool has_bad_section() const { return has_bad_prefix_; }
+    const std::string& bad_section() const { return first_bad_section_; }
 
   private:
     void merge_entry(std::string_view section, std::string_view key, std::string_view value);
+    // The words stored under key, taken as it is.
+    int find_by_letter_key(std::string_view key, std::vector<std::string>& results);
     void update_cache();
     // The index of the bucket of that length that holds key (the lowest one
     // below buckets, as reading them in order would find it), or -1; value
@@ -117,6 +128,7 @@ class WordBase {
     bool parsed_bucket_ = false;
     int parsed_length_ = 0;
     std::string first_bad_prefix_;
+    std::string first_bad_section_;
     bool has_bad_prefix_ = false;
     int largest_prefix_ = 0;
 };

@@ -71,14 +71,8 @@ AddReport add_words(OpenBase& base, const std::vector<std::string>& words, std::
     return r;
 }
 
-AddReport import_words(OpenBase& base, const std::string& path, RunContext& ctx,
-                       ImportProgress progress, std::ostream& err) {
-    AddFileText file(path);
-    return import_text(base, file, ctx, progress, err);
-}
-
-AddReport import_text(OpenBase& base, AddFileText& file, RunContext& ctx, ImportProgress progress,
-                      std::ostream& err) {
+AddReport import_words(OpenBase& base, AddFileText file, RunContext& ctx, ImportProgress progress,
+                       std::ostream& err) {
     WordBase& wb = base.words_to_add();
     base.ini().reserve(file.line_count());
     AddReport r;

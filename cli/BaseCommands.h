@@ -21,19 +21,15 @@ AddReport add_words(OpenBase& base, const std::vector<std::string>& words, std::
 // How an import shows its progress on err.
 enum class ImportProgress { none, count, bar };
 
-// Imports the word list at path (one word a line, Windows-1251, by the add
+// Imports the word list file (one word a line, Windows-1251, by the add
 // file's line rules, each line added as the window's import adds it) in a
 // write batch that reaches the file at checkpoints about once a second and at
 // the end. ctx.pump() before each line; a cleared flag ends the import after
-// the line under way, and what was added is written whole. Raises the add
-// file's error when the list cannot be read, EIniFileException when the base
-// cannot be written (what reached the file before stays).
-AddReport import_words(OpenBase& base, const std::string& path, RunContext& ctx,
-                       ImportProgress progress, std::ostream& err);
-
-// As import_words, over a word list already in memory.
-AddReport import_text(OpenBase& base, AddFileText& file, RunContext& ctx, ImportProgress progress,
-                      std::ostream& err);
+// the line under way, and what was added is written whole. Raises
+// EIniFileException when the base cannot be written (what reached the file
+// before stays).
+AddReport import_words(OpenBase& base, AddFileText file, RunContext& ctx, ImportProgress progress,
+                       std::ostream& err);
 
 // Writes the base's figures to out: words, keys, the longest word, words per
 // length. Returns the number of words.

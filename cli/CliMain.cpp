@@ -1,8 +1,12 @@
 #include "cli/CliMain.h"
 
+#include <cerrno>
+#include <cstring>
 #include <istream>
+#include <iterator>
 #include <ostream>
 
+#include "base/AddFile.h"
 #include "base/BaseLocation.h"
 #include "base/Block.h"
 #include "cli/BaseCommands.h"
@@ -21,6 +25,17 @@
 namespace litomer::cli {
 
 namespace {
+
+// An error's one line: a failed write of the base says why, a section name
+// that is no bucket's says where it is.
+std::string error_text(const Exception& e, OpenBase* base = nullptr) {
+    const auto* write = dynamic_cast<const EIniFileException*>(&e);
+    if (write && !write->reason().empty()) return std::string(e.what()) + ": " + write->reason();
+    if (base && dynamic_cast<const EConvertError*>(&e) && base->word_base().has_bad_section())
+        return base->path() + ": the section [" + to_utf8(base->word_base().bad_section()) +
+               "] has no word length before \"_\": " + e.what();
+    return e.what();
+}
 
 void write_words(const std::vector<std::string>& words, std::ostream& out) {
     std::string text;
@@ -44,6 +59,31 @@ void make_room(std::vector<std::string>& words, OpenBase& base) {
     if (words.capacity() >= lines) return;
     words.reserve(lines);
     prefer_huge_pages(words.data(), words.capacity() * sizeof(std::string));
+}
+
+// All of in; CliError when it cannot be read.
+std::string read_all(std::istream& in) {
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw CliError("cannot read the standard input");
+    return text;
+}
+
+// Whether out still takes words; after a failed write, the reason.
+bool out_failed(CliStreams& io) {
+    return !io.out;
+}
+
+// The exit status once the output is flushed: status, or an error when the
+// output could not be written. A reader that has gone (a closed pipe, as
+// with "| head -1") is a normal end, without a message.
+int finish_output(CliStreams& io, int status) {
+    io.out.flush();
+    if (!out_failed(io)) return status;
+    const int error = io.out_error ? io.out_error() : 0;
+    if (error == EPIPE) return status;
+    io.err << "litomer-cli: cannot write the output: "
+           << (error ? std::strerror(error) : "write error") << '\n';
+    return kExitError;
 }
 
 // Runs one search and writes its words (those the grammar options keep); the
@@ -83,8 +123,8 @@ int batch(const CliOptions& global, OpenBase& base, GrammarAccess& grammar, CliS
         if (words.empty()) continue;
         try {
             CliOptions o = parse_options(words);
-            if (o.base || o.batch || o.help)
-                throw CliError("--base, --batch and --help are not for a batch line");
+            if (o.base || o.batch || o.help || o.version)
+                throw CliError("--base, --batch, --help and --version are not for a batch line");
             if (!is_search_command(o.command))
                 throw CliError(
                     "a batch line is a search (anagram, letters, mask, query, from, phrase)");
@@ -96,19 +136,26 @@ int batch(const CliOptions& global, OpenBase& base, GrammarAccess& grammar, CliS
             io.err << "litomer-cli: line " << number << ": " << e.what() << '\n';
             failed = true;
         } catch (const Exception& e) {
-            io.err << "litomer-cli: line " << number << ": " << e.what() << '\n';
+            io.err << "litomer-cli: line " << number << ": " << error_text(e, &base) << '\n';
             failed = true;
         }
         io.out << '\n';
         io.out.flush();
+        if (out_failed(io)) break;  // nobody to answer: the batch is over
     }
     if (io.in.bad()) throw CliError("cannot read the standard input");
     return failed ? kExitError : found ? kExitFound : kExitNothing;
 }
 
+int run_command(const CliOptions& o, OpenBase& base, GrammarAccess& grammar, CliStreams& io);
+
 int run(const CliOptions& o, const std::string& exe_path, CliStreams& io) {
     if (o.help) {
         io.out << help_text(o.command);
+        return kExitFound;
+    }
+    if (o.version) {
+        io.out << "litomer-cli " << LITOMER_VERSION << '\n';
         return kExitFound;
     }
     GrammarAccess grammar(exe_path);
@@ -119,6 +166,14 @@ int run(const CliOptions& o, const std::string& exe_path, CliStreams& io) {
         return run_dictionary(
             o, grammar, [&] { return o.base ? *o.base : locate_base(exe_path); }, io);
     OpenBase base(o.base ? *o.base : locate_base(exe_path));
+    try {
+        return run_command(o, base, grammar, io);
+    } catch (const EConvertError& e) {
+        throw CliError(error_text(e, &base));
+    }
+}
+
+int run_command(const CliOptions& o, OpenBase& base, GrammarAccess& grammar, CliStreams& io) {
     if (o.batch) {
         if (!o.command.empty())
             throw CliError(
@@ -136,11 +191,19 @@ int run(const CliOptions& o, const std::string& exe_path, CliStreams& io) {
         if (r.refused > 0) return kExitError;
         return r.added > 0 ? kExitFound : kExitNothing;
     }
-    // import
+    // import: "-" is the standard input
+    const std::string& list = o.operands.at(0);
+    AddFileText file = list == "-" ? AddFileText::from_text(read_all(io.in)) : AddFileText(list);
     CliRunContext ctx;
-    const AddReport r =
-        import_words(base, o.operands.at(0), ctx,
-                     io.err_is_terminal ? ImportProgress::bar : ImportProgress::count, io.err);
+    AddReport r;
+    try {
+        r = import_words(base, std::move(file), ctx,
+                         io.err_is_terminal ? ImportProgress::bar : ImportProgress::count, io.err);
+    } catch (const EIniFileException& e) {
+        throw CliError(error_text(e) +
+                       "; the import stopped there: the words it wrote before stay in the base, "
+                       "the rest of the list was not added");
+    }
     io.err << "litomer-cli: " << (r.stopped ? "stopped after " : "read ") << r.lines
            << " lines: " << r.added << " added, " << (r.lines - r.added - r.refused)
            << " already there, " << r.refused << " not storable\n";
@@ -153,13 +216,11 @@ int run(const CliOptions& o, const std::string& exe_path, CliStreams& io) {
 int run_cli(const std::vector<std::string>& args, const std::string& exe_path, CliStreams io) {
     try {
         const CliOptions options = parse_options(args);
-        const int status = run(options, exe_path, io);
-        io.out.flush();
-        return status;
+        return finish_output(io, run(options, exe_path, io));
     } catch (const CliError& e) {
         io.err << "litomer-cli: " << e.what() << '\n';
     } catch (const Exception& e) {
-        io.err << "litomer-cli: " << e.what() << '\n';
+        io.err << "litomer-cli: " << error_text(e) << '\n';
     } catch (const std::bad_alloc&) {
         io.err << "litomer-cli: out of memory\n";
     } catch (const std::exception& e) {
@@ -167,7 +228,7 @@ int run_cli(const std::vector<std::string>& args, const std::string& exe_path, C
     } catch (...) {
         io.err << "litomer-cli: unexpected error\n";
     }
-    io.out.flush();
+    finish_output(io, kExitError);
     return kExitError;
 }
 

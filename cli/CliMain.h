@@ -2,6 +2,7 @@
 // its words written, every error turned into one line and an exit status.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ struct CliStreams {
     std::ostream& out;
     std::ostream& err;
     bool err_is_terminal = false;  // progress as a bar rather than a count
+    // Why writing to out failed (an errno), once out is bad; 0 when unknown.
+    // EPIPE (the reader has gone) ends the program quietly with the status
+    // it had; any other failure is an error (exit 2, one line on err).
+    std::function<int()> out_error = {};
 };
 
 // Runs litomer-cli with args (without the program name); exe_path finds the

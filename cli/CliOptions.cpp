@@ -46,7 +46,8 @@ bool takes_value(const std::string& option) {
 bool is_flag(const std::string& option) {
     return option == "--help" || option == "-h" || option == "--batch" || option == "--yo" ||
            option == "--game" || option == "--forms" || option == "--headwords" ||
-           option == "--print";
+           option == "--print" ||
+           option == "--version";
 }
 
 }  // namespace
@@ -96,6 +97,7 @@ CliOptions parse_options(const std::vector<std::string>& args) {
             if (has_value) throw CliError("option " + name + " takes no value");
             if (name == "--help" || name == "-h") o.help = true;
             if (name == "--batch") o.batch = true;
+            if (name == "--version") o.version = true;
             if (name == "--yo") {
                 o.yo = true;
                 given.push_back(name);
@@ -149,7 +151,7 @@ CliOptions parse_options(const std::vector<std::string>& args) {
             o.min = n;
         }
     }
-    if (o.help) return o;
+    if (o.help || o.version) return o;
     if (o.command.empty()) {
         // --yo may stand for every search of a batch.
         if (o.batch && given.size() == 1 && given.front() == "--yo") return o;

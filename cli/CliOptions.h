@@ -13,6 +13,7 @@ struct CliOptions {
     std::vector<std::string> operands;   // UTF-8, as given
     std::optional<std::string> base;     // --base FILE
     bool help = false;                   // --help, -h
+    bool version = false;                // --version
     bool batch = false;                  // --batch
     bool yo = false;                     // --yo
     std::optional<std::string> unknown;  // --unknown C (UTF-8)

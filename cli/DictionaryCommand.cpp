@@ -100,8 +100,8 @@ int run_dictionary(const CliOptions& o, GrammarAccess& grammar,
     AddFileText text = AddFileText::from_cp1251_text(list.text);
     list.text = std::string();  // the copy above is the one the import reads
     CliRunContext ctx;
-    const AddReport r = import_text(
-        base, text, ctx, io.err_is_terminal ? ImportProgress::bar : ImportProgress::count, io.err);
+    const AddReport r = import_words(
+        base, std::move(text), ctx, io.err_is_terminal ? ImportProgress::bar : ImportProgress::count, io.err);
     io.err << "litomer-cli: " << (r.stopped ? "stopped after " : "read ") << r.lines
            << " words: " << r.added << " added, " << (r.lines - r.added - r.refused)
            << " already there, " << r.refused << " not storable\n";

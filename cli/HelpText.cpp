@@ -6,8 +6,9 @@ namespace {
 
 const char* const kProgram = R"(Usage: litomer-cli [OPTIONS] COMMAND [ARGUMENTS]
 The searches of Litomer's word base from a terminal. Words are written one a
-line on standard output (UTF-8), in the order the window shows them; messages
-go to standard error.
+line on standard output (UTF-8), in the order the window shows them: words
+of one length in the base's key order (the order in which their letters
+were first stored), not alphabetically; messages go to standard error.
 
 Commands:
   anagram LETTERS       words made of exactly these letters ("?" = any letter)
@@ -28,7 +29,9 @@ Options (before or after the command):
                 or $XDG_DATA_HOME/litomer/litomer.INI when that folder cannot
                 be written, as the window finds it)
   --batch       read searches from standard input, one a line, and end the
-                words of each with an empty line; the base is read once
+                words of each with an empty line; the base is read once. A
+                line is split at blanks and tabs (quotes are no quotes), so
+                no operand of a batch line holds a blank
   --yo          ё and е are the same letter for this search
   --game        only words a word game takes: a common noun in the nominative
                 singular (plural for nouns without a singular, as ножницы);
@@ -38,9 +41,13 @@ Options (before or after the command):
                 given again, any of the sets may match; with --game, one
                 parse must pass both
   -h, --help    this help; "litomer-cli COMMAND --help" for a command
+  --version     the program's version
+  --            ends the options: what follows is an operand even when it
+                begins with "-" (litomer-cli anagram -- -кот)
 
-Exit status: 0 words found (or the work done), 1 nothing found, 2 an error;
-130 when Ctrl-C ended the run.
+Exit status: 0 words found (or the work done), 1 nothing found, 2 an error
+(also when the words cannot be written; a reader that stops early, as
+"| head -1" does, is a normal end); 130 when Ctrl-C ended the run.
 
 Examples:
   litomer-cli anagram кошка
@@ -53,7 +60,9 @@ Examples:
 const char* const kAnagram = R"(Usage: litomer-cli anagram [--yo] LETTERS
 Words made of exactly these letters, each as often as given. A "?" is a blank
 tile: it stands for any one letter. Without blanks and --yo this is the
-window's anagram search.
+window's anagram search. A blank inside the letters is kept, as the window
+keeps it: no stored word holds one, so nothing is found. A word that begins
+with "-" follows "--": litomer-cli anagram -- -то.
 
 Examples:
   litomer-cli anagram кошка
@@ -78,9 +87,15 @@ Words that fit the pattern, one sign a letter:
   [абв]    one of these letters;  [^абв]  any but these
   @        a vowel (а е ё и о у ы э ю я);  #  a consonant (ь, ъ are neither)
   other    the letter itself, in either case
+Inside [...] every character is a letter: "-" is the hyphen, no range
+([а-я] is а, the hyphen or я). The unknown letter is the character exactly
+as given: with --unknown х, a capital Х is the letter х. "*" alone, or runs
+only, is an error: a pattern needs a letter or an unknown letter.
 --exclude: words holding any of these letters are left out. A pattern of
 letters and unknown letters only is the window's pattern search; a pattern
-without any unknown letter lists the anagrams of that word, as the window does.
+without any unknown letter lists the anagrams of that word, as the window
+does, with --yo too, and --exclude plays no part then. Blanks inside a
+pattern are characters, which no stored word holds.
 
 Examples:
   litomer-cli mask 'п++ме+++'
@@ -125,12 +140,13 @@ Example:
 
 const char* const kImport = R"(Usage: litomer-cli import FILE
 Adds every word of a list, one a line, read and added as the window's import
-reads and adds add.ini. Shows a progress bar on a terminal and a line now and then
+reads and adds add.ini. FILE "-" reads the list from the standard input. Shows a progress bar on a terminal and a line now and then
 otherwise. Ctrl-C ends it cleanly: the words added so far are written, the
 base is never left half written.
 
-Example:
+Examples:
   litomer-cli import words.txt
+  grep -x '[а-яё-]*' words.txt | litomer-cli import -
 )";
 
 const char* const kGrammar = R"(Usage: litomer-cli grammar [WORD...]

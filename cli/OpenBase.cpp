@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
-#include <vector>
 
 #include "cli/CliError.h"
 #include "text/Text.h"
@@ -11,10 +13,14 @@
 namespace litomer::cli {
 
 namespace {
-// False when nothing is there; CliError when something other than a file is.
+// False when nothing is there; CliError when something other than a file is,
+// or when the path cannot be followed (a loop of links, no permission).
 bool file_exists(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return false;
+        throw CliError("cannot open the word base " + path + ": " + std::strerror(errno));
+    }
     if (S_ISDIR(st.st_mode)) throw CliError("the word base " + path + " is a folder, not a file");
     return true;
 }
@@ -41,16 +47,7 @@ WordBase& OpenBase::words_to_add() {
 
 void OpenBase::set_longest() {
     if (longest_known_) return;
-    std::vector<std::string> sections;
-    ini_.ReadSections(sections);
-    int longest = 0;
-    for (const std::string& name : sections) {
-        const size_t bar = name.find('_');
-        if (bar == std::string::npos) continue;
-        int length = 0;
-        if (TryStrToInt(name.substr(0, bar), length) && length > longest) longest = length;
-    }
-    base_.set_longest_length(longest);
+    base_.set_longest_length(base_.largest_length_prefix());
     longest_known_ = true;
 }
 

@@ -18,6 +18,8 @@ class OpenBase {
 
     const std::string& path() const { return ini_.path(); }
     IniFile& ini() { return ini_; }
+    // The word base as it is, without a check of the file.
+    const WordBase& word_base() const { return base_; }
     // The word base, with its longest word length set as the window sets it
     // at start-up (the largest number before "_" in a section name), the
     // first time it is asked for. Raises CliError "no word base at <path>"

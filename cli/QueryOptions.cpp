@@ -46,6 +46,10 @@ QueryCriteria read_query_criteria(const std::vector<std::string>& lengths,
     for (const std::string& text : lengths) {
         const Range r = read_range(text, "--length");
         if (r.from < 1) throw CliError("--length counts letters from 1, not \"" + text + "\"");
+        if (r.from > CriteriaLists::kLongestLength)
+            throw CliError("--length: no word has more than " +
+                           std::to_string(CriteriaLists::kLongestLength) + " letters, not \"" +
+                           text + "\"");
         q.lists.add_lengths(r.from, r.to);
     }
     for (const std::string& text : positions) {

@@ -83,12 +83,17 @@ bool mask(const CliOptions& o, OpenBase& b, RunContext& ctx, std::vector<std::st
     // Read first: it says what is wrong with the pattern.
     const WordPattern rich(pattern, unknown, o.yo);
     WordBase& base = b.words();
-    if (rich.plain() && !o.yo) {
-        if (pattern.find(unknown) == std::string::npos) {
-            // No unknown letter: the pattern is a whole word, as in the window.
+    if (rich.plain() && pattern.find(unknown) == std::string::npos) {
+        // No unknown letter: the pattern is a whole word, whose anagrams are
+        // listed as the window lists them (excluded letters play no part),
+        // with --yo as the anagram search takes it.
+        if (!o.yo) {
             base.find_anagrams(pattern, out);
             return true;
         }
+        return search_anagram_tiles(base, TileRack(Trim(pattern), 0, true), ctx, out);
+    }
+    if (rich.plain() && !o.yo) {
         IncompleteWordQuery query;
         query.pattern = pattern;
         query.unknown = unknown;

@@ -1,6 +1,5 @@
 #include "cli/Utf8Edge.h"
 
-#include <algorithm>
 #include <array>
 
 #include "cli/CliError.h"
@@ -8,11 +7,9 @@
 
 namespace litomer::cli {
 
-// The one conversion turns every character it cannot carry into "?": more
-// question marks out than in means such a character was there.
 bool from_utf8(std::string_view utf8, std::string& out) {
-    out = utf8_to_cp1251(utf8);
-    return std::count(out.begin(), out.end(), '?') == std::count(utf8.begin(), utf8.end(), '?');
+    out.clear();
+    return utf8_to_cp1251(utf8, out, kNoCp1251Char) == 0;
 }
 
 std::string from_utf8_or_fail(std::string_view utf8, std::string_view what) {

@@ -1,6 +1,7 @@
 #include "query/CriteriaLists.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "text/Text.h"
 
@@ -50,27 +51,43 @@ std::string CriteriaLists::to_line(std::string_view group, int to) {
     return s;
 }
 
+namespace {
+
+// a + b - 1 without overflow, at most INT_MAX.
+int min_length(int from, size_t group_size) {
+    const long long n = static_cast<long long>(from) + static_cast<long long>(group_size) - 1;
+    return static_cast<int>(std::min<long long>(n, INT_MAX));
+}
+
+}  // namespace
+
 int CriteriaLists::position_min_length(std::string_view group, int from) {
-    return from + static_cast<int>(group.size()) - 1;
+    return min_length(from, group.size());
 }
 
 int CriteriaLists::count_min_length(std::string_view group, int from) {
-    return from > 0 ? static_cast<int>(group.size()) + from - 1 : 0;
+    return from > 0 ? min_length(from, group.size()) : 0;
 }
 
 void CriteriaLists::add_lengths(int from, int to) {
-    for (int length = from; length <= to; ++length) {
-        std::string line = std::to_string(length);
-        if (std::find(lengths_.begin(), lengths_.end(), line) == lengths_.end())
-            lengths_.push_back(std::move(line));
+    to = std::min(to, kLongestLength);
+    for (int length = std::max(from, 0); length <= to; ++length) {
+        if (length_listed_[static_cast<size_t>(length)]) continue;
+        length_listed_[static_cast<size_t>(length)] = true;
+        lengths_.push_back(std::to_string(length));
     }
 }
 
 void CriteriaLists::remove_lengths(int from, int to) {
-    for (int length = from; length <= to; ++length) {
-        std::string line = std::to_string(length);
-        std::erase(lengths_, line);
-    }
+    from = std::max(from, 0);
+    to = std::min(to, kLongestLength);
+    if (from > to) return;
+    std::erase_if(lengths_, [&](const std::string& line) {
+        const int length = std::stoi(line);
+        return length >= from && length <= to;
+    });
+    for (int length = from; length <= to; ++length)
+        length_listed_[static_cast<size_t>(length)] = false;
 }
 
 bool CriteriaLists::add_position(std::string_view group, int from, int to) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/WordBase.h"
+
 namespace litomer {
 
 class CriteriaLists {
@@ -22,14 +24,19 @@ class CriteriaLists {
     const std::vector<std::string>& counts() const { return counts_; }
 
     // One item per entry: position from + group length - 1; count: group
-    // length + from - 1 when from > 0, else 0.
+    // length + from - 1 when from > 0, else 0 (at most INT_MAX: a bound
+    // that large needs a word no base holds).
     const std::vector<int>& position_min_lengths() const { return position_min_; }
     const std::vector<int>& count_min_lengths() const { return count_min_; }
     const std::string& position_letters() const { return position_letters_; }
     const std::string& count_letters() const { return count_letters_; }
 
-    // Appends each length of from..to not yet listed, in rising order.
-    // Nothing when from > to.
+    // The longest length the list takes: no word of a base is longer.
+    static constexpr int kLongestLength = WordBase::kMaxWordLength;
+
+    // Appends each length of from..to not yet listed, in rising order; the
+    // lengths above kLongestLength are left out (no word has them). Nothing
+    // when from > to. Takes time in proportion to the lengths listed.
     void add_lengths(int from, int to);
     // Deletes every line holding a length of from..to.
     void remove_lengths(int from, int to);
@@ -58,6 +65,8 @@ class CriteriaLists {
 
   private:
     std::vector<std::string> lengths_;
+    // By length (0..kLongestLength): whether lengths_ lists it.
+    std::vector<bool> length_listed_ = std::vector<bool>(kLongestLength + 1, false);
     std::vector<std::string> positions_;
     std::vector<std::string> counts_;
     std::vector<int> position_min_;

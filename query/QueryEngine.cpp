@@ -105,6 +105,8 @@ QueryPlan plan_query(const QuerySwitches& switches, const CriteriaLists& lists, 
         for (int length : listed) plan.highest = std::max(plan.highest, length);
     }
     if (plan.highest == 0) plan.highest = longest;
+    // No word is longer: the scan and its table end there.
+    plan.highest = std::min(plan.highest, WordBase::kMaxWordLength);
 
     std::string letters;
     if (switches.position) {
@@ -127,7 +129,8 @@ QueryPlan plan_query(const QuerySwitches& switches, const CriteriaLists& lists, 
     if (switches.length) {
         plan.length_listed.assign(static_cast<size_t>(std::max(plan.highest, 0)) + 1, 0);
         for (int length : listed)
-            if (length >= 0) plan.length_listed[static_cast<size_t>(length)] = 1;
+            if (length >= 0 && length <= plan.highest)
+                plan.length_listed[static_cast<size_t>(length)] = 1;
     }
     if (switches.position) plan.position_entries = read_entries(lists.positions(), true);
     if (switches.count) plan.count_entries = read_entries(lists.counts(), false);

@@ -89,7 +89,9 @@ struct QueryPlan {
 
 // Plans the query from the switches and the lists, as they are now. Does not
 // look at the base; longest is the longest word length, the highest length
-// when no length is listed. Raises EConvertError for a malformed list line.
+// when no length is listed. The highest length scanned is never above
+// WordBase::kMaxWordLength (no word is longer). Raises EConvertError for a
+// malformed list line.
 QueryPlan plan_query(const QuerySwitches& switches, const CriteriaLists& lists, int longest);
 
 // Scans the lengths lowest..highest of a runnable plan while ctx.running(),

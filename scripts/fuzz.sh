@@ -13,6 +13,9 @@ targets=(
   "base_fuzz corpus -max_len=4096"
   "grammar_fuzz corpus-grammar -max_len=512 -len_control=0"
   "lexicon_fuzz corpus-lexicon -max_len=4096"
+  "pattern_fuzz corpus-pattern -max_len=4096"
+  "tiles_fuzz corpus-tiles -max_len=4096"
+  "addfile_fuzz corpus-addfile -max_len=4096"
 )
 
 names=()

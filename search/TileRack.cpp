@@ -10,7 +10,13 @@ namespace litomer {
 TileRack::TileRack(std::string_view letters, int blanks, bool yo_as_e)
     : letters_(letters.size()), blanks_(blanks), yo_as_e_(yo_as_e) {
     assert(blanks >= 0);
-    for (char c : letters) ++count_[upper_letter(c, yo_as_e)];
+    // A key holds no letter more often than the longest word is long, so a
+    // count stops there: more tiles of a letter serve no better, and the
+    // count cannot wrap.
+    for (char c : letters) {
+        int16_t& n = count_[upper_letter(c, yo_as_e)];
+        if (n < kMostOfALetter) ++n;
+    }
     left_ = count_;
     mask_ = letter_mask(letters);
     // Keys are summarised with ё as a letter of its own: when ё and е are one

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/WordBase.h"
+
 namespace litomer {
 
 class TileRack {
@@ -34,6 +36,9 @@ class TileRack {
     }
 
   private:
+    static constexpr int16_t kMostOfALetter = WordBase::kMaxWordLength;
+    static_assert(WordBase::kMaxWordLength < INT16_MAX / 2, "the counts fit their type");
+
     std::array<int16_t, 256> count_{};
     // Working counts, restored after every test.
     mutable std::array<int16_t, 256> left_{};

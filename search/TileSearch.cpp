@@ -24,7 +24,7 @@ bool scan_fitting(WordBase& base, const TileRack& rack, int length, RunContext& 
 bool search_from_letters(WordBase& base, const TileRack& rack, int min_length, RunContext& ctx,
                          std::vector<std::string>& results) {
     base.refresh();
-    const int longest = static_cast<int>(rack.size());
+    const int longest = static_cast<int>(std::min<size_t>(rack.size(), WordBase::kMaxWordLength));
     const int shortest = std::max(min_length, 1);
     const long long lengths = std::max(longest - shortest + 1, 0);
     for (int length = longest; length >= shortest && ctx.running(); --length) {
@@ -37,6 +37,8 @@ bool search_from_letters(WordBase& base, const TileRack& rack, int min_length, R
 bool search_anagram_tiles(WordBase& base, const TileRack& rack, RunContext& ctx,
                           std::vector<std::string>& results) {
     base.refresh();
+    // No word is longer than the base's longest.
+    if (rack.size() > static_cast<size_t>(WordBase::kMaxWordLength)) return ctx.running();
     const int length = static_cast<int>(rack.size());
     if (length > 0 && scan_fitting(base, rack, length, ctx, results))
         ctx.progress(fraction_progress(1, 1, 100));

@@ -1,12 +1,18 @@
 // "пример"_w: a UTF-8 literal of the source code as Windows-1251 text. The
 // conversion happens while the program is compiled; a literal with broken
 // UTF-8 or with a character that Windows-1251 lacks does not compile.
+//
+// Clang 14 crashes on a literal that initialises a class directly, as in
+// std::string s("к"_w) or a pair {1, "к"_w}: make it a string by copy
+// first (std::string s = "к"_w;). A whole-tree build with Clang finds them.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "text/Utf8Decode.h"
 
 namespace litomer {
 
@@ -86,27 +92,8 @@ consteval std::size_t convert(const Utf8Source<N>& source, char* out) {
     std::size_t length = 0;
     std::size_t i = 0;
     while (i < source.size) {
-        const auto lead = static_cast<unsigned char>(source.bytes[i]);
-        char32_t u = 0;
-        std::size_t n = 0;
-        if (lead < 0x80) {
-            u = lead;
-            n = 1;
-        } else if ((lead & 0xE0) == 0xC0) {
-            u = lead & 0x1F;
-            n = 2;
-        } else if ((lead & 0xF0) == 0xE0) {
-            u = lead & 0x0F;
-            n = 3;
-        } else {
-            throw "_w: not UTF-8, or a character Windows-1251 lacks";
-        }
-        if (i + n > source.size) throw "_w: a UTF-8 sequence cut short";
-        for (std::size_t k = 1; k < n; ++k) {
-            const auto next = static_cast<unsigned char>(source.bytes[i + k]);
-            if ((next & 0xC0) != 0x80) throw "_w: broken UTF-8";
-            u = (u << 6) | (next & 0x3F);
-        }
+        const char32_t u = utf8::decode(std::string_view(source.bytes, source.size), i);
+        if (u == utf8::kMalformed) throw "_w: not UTF-8";
         int byte = -1;
         for (int b = 0; b < 256 && byte < 0; ++b) {
             if (cp1251::to_unicode(static_cast<unsigned char>(b)) == u) byte = b;
@@ -114,7 +101,6 @@ consteval std::size_t convert(const Utf8Source<N>& source, char* out) {
         if (byte < 0) throw "_w: a character Windows-1251 lacks";
         if (out) out[length] = static_cast<char>(byte);
         ++length;
-        i += n;
     }
     return length;
 }

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "text/Utf8Decode.h"
+
 namespace litomer {
 
 namespace {
@@ -142,54 +144,22 @@ std::string cp1251_to_utf8(std::string_view s) {
 
 size_t utf8_to_cp1251(std::string_view s, std::string& out, char missing) {
     size_t failed = 0;
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
         if (b < 0x80) {
             out += static_cast<char>(b);
             ++i;
             continue;
         }
-        char32_t u;
-        size_t len;
-        if ((b & 0xE0) == 0xC0) {
-            u = b & 0x1F;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            u = b & 0x0F;
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            u = b & 0x07;
-            len = 4;
-        } else {
-            out += missing;
-            ++failed;
-            ++i;
-            continue;
-        }
-        bool ok = i + len <= s.size();
-        for (size_t k = 1; ok && k < len; ++k) {
-            unsigned char c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80)
-                ok = false;
-            else
-                u = (u << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out += missing;
-            ++failed;
-            ++i;
-            continue;
-        }
-        const unsigned char c = from_unicode(u);
+        const char32_t u = utf8::decode(s, i);
         // from_unicode gives '?' for a character the code page lacks.
+        const unsigned char c = u == utf8::kMalformed ? '?' : from_unicode(u);
         if (c == '?') {
             out += missing;
             ++failed;
         } else {
             out += static_cast<char>(c);
         }
-        i += len;
     }
     return failed;
 }

@@ -31,10 +31,18 @@ class EConvertError : public Exception {
     using Exception::Exception;
 };
 
-// The word base could not be written: "Unable to write to %s".
+// The word base could not be written: "Unable to write to %s". reason() is
+// the system's word for why (as strerror gives it, in English), empty when
+// the message says it already; the window shows the message alone.
 class EIniFileException : public Exception {
   public:
     using Exception::Exception;
+    EIniFileException(std::string message_cp1251, std::string reason)
+        : Exception(std::move(message_cp1251)), reason_(std::move(reason)) {}
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string reason_;
 };
 
 namespace detail {
@@ -88,7 +96,8 @@ std::string IntToStr(long long v);
 std::string ChangeFileExt(std::string_view path, std::string_view ext);
 
 // The one conversion between Windows-1251 and Unicode. A character that
-// Windows-1251 lacks becomes '?'; malformed UTF-8 bytes become '?' as well.
+// Windows-1251 lacks becomes '?'; so does each malformed stretch of UTF-8
+// (read strictly, see utf8::decode: no overlong forms, no surrogates).
 std::string cp1251_to_utf8(std::string_view s);
 std::string utf8_to_cp1251(std::string_view s);
 
@@ -102,7 +111,7 @@ inline bool holds_no_cp1251_char(std::string_view text) {
     return text.find(kNoCp1251Char) != std::string_view::npos;
 }
 // As utf8_to_cp1251, appending to out; each character the code page lacks and
-// each malformed byte becomes `missing`. Returns how many did (0: converted
+// each malformed stretch of UTF-8 becomes `missing`. Returns how many did (0: converted
 // whole).
 size_t utf8_to_cp1251(std::string_view s, std::string& out, char missing);
 

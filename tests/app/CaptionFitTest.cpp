@@ -188,11 +188,15 @@ TEST_F(CaptionFitTest, PageTabsFitWithTheirLongestCaptions) {
 TEST_F(CaptionFitTest, StatusPanelTextsFit) {
     TForm1& f = shown_form();
     const QFontMetrics fm(f.StatusBar1.widget()->font());
+    // Each literal made a string first: Clang 14 crashes on a "..."_w literal
+    // that initialises a class directly.
+    const std::string base = "База: 1181983"_w, errors = "Ошибочник)))))"_w,
+                      about = "Программа для работы со словами)"_w;
     const std::vector<std::pair<int, std::string>> texts = {
-        {0, "База: 1181983"_w},
+        {0, base},
         {1, "(3/3)100%"},
-        {2, "Ошибочник)))))"_w},
-        {3, "Программа для работы со словами)"_w},
+        {2, errors},
+        {3, about},
     };
     for (const auto& [panel, text] : texts) {
         // The panel draws its text 3 px in from its frame and 4 px short of

@@ -122,6 +122,14 @@ TEST(AddFileTest, EncodingIsDecidedAndUtf8LinesAreConverted) {
          E::kUtf8,
          {"ёж"_w, ascii_run, "л"_w + sub + "то"_w}},
         {"UTF-8 line trimmed", "  лето \t\n", E::kUtf8, {"лето"_w}},
+        // Malformed UTF-8 after a byte order mark is marked, never read as a
+        // character: C0 A0 is an overlong blank, C0 AF an overlong "/".
+        {"BOM, overlong forms",
+         bom + "\xD0\xBA\xC0\xA0\xD1\x82\n\xD0\xBA\xC0\xAF\xD1\x82",
+         E::kUtf8,
+         {"к"_w + sub + sub + "т"_w, "к"_w + sub + sub + "т"_w}},
+        {"BOM, a surrogate", bom + "\xED\xA0\x80", E::kUtf8, {sub + sub + sub}},
+        {"overlong forms are no UTF-8", "\xD0\xBA\xC0\xAF", E::kCp1251, {"\xD0\xBA\xC0\xAF"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

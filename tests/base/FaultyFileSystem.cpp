@@ -115,9 +115,9 @@ int FaultyFileSystem::fstat(int fd, struct stat* st) {
     if (r == 0) inflate(st);
     return r;
 }
-int FaultyFileSystem::mkstemp(char* name) {
+int FaultyFileSystem::mkstemp(char* name, mode_t mode) {
     LITOMER_FAULT(kMkstemp, -1);
-    return real_.mkstemp(name);
+    return real_.mkstemp(name, mode);
 }
 bool FaultyFileSystem::readlink(const char* path, std::string& target) {
     LITOMER_FAULT(kReadlink, false, path);

@@ -66,7 +66,7 @@ class FaultyFileSystem final : public FileSystem {
     int stat(const char* path, struct stat* st) override;
     int lstat(const char* path, struct stat* st) override;
     int fstat(int fd, struct stat* st) override;
-    int mkstemp(char* name) override;
+    int mkstemp(char* name, mode_t mode) override;
     bool readlink(const char* path, std::string& target) override;
     bool list_folder(const char* path, std::vector<std::string>& names) override;
 

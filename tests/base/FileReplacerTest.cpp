@@ -91,6 +91,40 @@ TEST(FileReplacerTest, ReplacesWholeOrNotAtAll) {
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"b.INI"});
 }
 
+// Catches a commit reported failed while the new version is in place (the
+// folder's flush after the rename failed), and permissions of a new base
+// that ignore the umask.
+TEST(FileReplacerTest, AFailedFolderFlushAfterTheRenameIsACommitAllTheSame) {
+    TempDir dir;
+    const std::string target = dir.file("b.INI");
+    FaultyFileSystem fs;
+    fs.fail(Op::kFsync, 1, EIO);
+    const mode_t mask = ::umask(027);
+    const bool replaced = replace(fs, target, "new");
+    ::umask(mask);
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(read_bytes(target), "new");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"b.INI"});
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "0666 less the umask";
+
+    FileCloser closer(fs);
+    FileReplacer r(fs, closer);
+    FolderLock lock(fs);
+    ASSERT_TRUE(lock.acquire(target));
+    ASSERT_TRUE(r.begin(target, lock));
+    fs.fail(Op::kFsync, 1, EIO);
+    EXPECT_TRUE(r.commit(lock));
+    EXPECT_FALSE(r.folder_flushed());
+    ASSERT_TRUE(r.begin(target, lock));
+    EXPECT_TRUE(r.commit(lock));
+    EXPECT_TRUE(r.folder_flushed());
+    EXPECT_EQ(read_bytes(target), "") << "the last version, empty";
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "kept when replaced";
+}
+
 // The folder's lock is exclusive: a second writer waits for the first.
 TEST(FileReplacerTest, TheFolderLockIsHeldByOneWriterAtATime) {
     TempDir dir;

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 
+#include "base/FileReplacer.h"
 #include "base/KeyList.h"
 #include "base/LetterKey.h"
 #include "tests/base/FaultyFileSystem.h"
@@ -395,8 +397,13 @@ TEST(IniFileTest, EachFailedStepOfAWriteLosesNothing) {
         ini.WriteString("1_0", "A", "A");
         const std::string before = read_bytes(path);
         fs.fail(c.op, 1, c.error);
-        EXPECT_EQ(message_of([&] { ini.WriteString("1_0", "B", "B"); }),
-                  "Unable to write to " + path);
+        try {
+            ini.WriteString("1_0", "B", "B");
+            ADD_FAILURE() << "no error";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.message(), "Unable to write to " + path);
+            EXPECT_EQ(e.reason(), std::strerror(c.error)) << "the system's reason goes with it";
+        }
         EXPECT_EQ(read_bytes(path), before);
         EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"b.INI"});
         EXPECT_EQ(ini.ReadString("1_0", "B"), "") << "memory equals the file";
@@ -551,7 +558,9 @@ TEST(IniFileTest, AnOutsideChangeThatKeepsSizeAndTimeIsSeen) {
 }
 
 // A replaced base is flushed with its folder: before, the rename itself could
-// be lost to a power cut after the write was reported done.
+// be lost to a power cut after the write was reported done. Catches too a
+// folder that cannot be flushed reported as a lost write while the new base
+// is in place, holding the word.
 TEST(IniFileTest, AWriteFlushesTheFolderAfterTheRename) {
     TempDir dir;
     FaultyFileSystem fs;
@@ -559,11 +568,11 @@ TEST(IniFileTest, AWriteFlushesTheFolderAfterTheRename) {
     ini.WriteString("1_0", "A", "A");
     const int renames = fs.calls(Op::kRename);
     EXPECT_EQ(fs.calls(Op::kFsync), 1);
-    // And a folder that cannot be flushed is a failed write.
     fs.fail(Op::kFsync, 1, EIO);
-    EXPECT_EQ(message_of([&] { ini.WriteString("1_0", "B", "B"); }),
-              "Unable to write to " + dir.file("b.INI"));
+    EXPECT_EQ(message_of([&] { ini.WriteString("1_0", "B", "B"); }), "(no error)");
     EXPECT_EQ(fs.calls(Op::kRename), renames + 1);
+    EXPECT_EQ(read_bytes(dir.file("b.INI")), "[1_0]\r\nA=A\r\nB=B\r\n");
+    EXPECT_EQ(ini.ReadString("1_0", "B"), "B");
 }
 
 // An empty first line: the write copied it from no memory (UBSan's report).
@@ -618,4 +627,70 @@ TEST(IniFileTest, PeekingWhileTheBaseIsReadIsRefused) {
     EXPECT_THROW(unread.write_peeked("2_0", "K0", "y"), std::logic_error) << "never read";
     ini.write_peeked("2_0", "K0", "y");
     EXPECT_EQ(IniFile(path).ReadString("2_0", "K0"), "y");
+}
+
+namespace {
+
+// Holds the lock of a folder as another program would (flock on a
+// descriptor of its own) until it goes out of scope.
+struct OtherProgramsLock {
+    int fd;
+    explicit OtherProgramsLock(const std::string& folder)
+        : fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY)) {
+        EXPECT_EQ(::flock(fd, LOCK_EX), 0);
+    }
+    ~OtherProgramsLock() { ::close(fd); }
+};
+
+}  // namespace
+
+// Catches a reading that waits for a lock anyone can take on the base's
+// folder (the window never appeared, a search never ended), and a clean-up
+// of temporary files done without the lock.
+TEST(IniFileTest, ReadingNeverWaitsForTheFolderLock) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path, kBase);
+    write_bytes(dir.file("b.INI.Ab12Cd"), "left by a killed writer");
+    {
+        OtherProgramsLock held(dir.path());
+        ::alarm(20);  // a reading that waits fails the test instead of blocking the suite
+        IniFile ini(path);
+        EXPECT_EQ(ini.ReadString("4_0", "ЕЛОТ"_w), "ЛЕТО|ТЕЛО"_w);
+        ::alarm(0);
+        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"b.INI", "b.INI.Ab12Cd"}))
+            << "the clean-up waits for a later start";
+    }
+    IniFile later(path);
+    EXPECT_EQ(later.ReadString("0_0", "about"), "x");
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"b.INI"});
+}
+
+// Catches a write that waits for the folder lock for as long as another
+// program holds it, one that writes without it, and a busy base that loses
+// the words written once the lock is free.
+TEST(IniFileTest, AWriteWaitsForABusyFolderABoundedTimeThenFailsSayingSo) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path, kBase);
+    IniFile ini(path);
+    EXPECT_EQ(ini.lock_wait(), FolderLock::kWriteWait);
+    ini.set_lock_wait(std::chrono::milliseconds(30));
+    {
+        OtherProgramsLock held(dir.path());
+        ::alarm(20);
+        try {
+            ini.WriteString("1_0", "A", "A");
+            ADD_FAILURE() << "written without the lock";
+        } catch (const EIniFileException& e) {
+            EXPECT_EQ(e.message(), "Unable to write to " + path +
+                                       ": the word base is busy (another program holds the lock "
+                                       "of its folder); try again later");
+        }
+        ::alarm(0);
+        EXPECT_EQ(read_bytes(path), kBase);
+        EXPECT_EQ(ini.ReadString("1_0", "A"), "") << "memory equals the file";
+    }
+    ini.WriteString("1_0", "A", "A");
+    EXPECT_EQ(IniFile(path).ReadString("1_0", "A"), "A");
 }

@@ -113,7 +113,10 @@ TEST(WordBaseStorable, TheOneRuleOfWhichWordsTheBaseCanStore) {
         {"лето"_w, true},
         {"  лето\t"_w, true},  // blanks and tabs at the ends are trimmed first
         {"кто-то"_w, true},
-        {"а б"_w, true},
+        {"а б"_w, false},  // key "АБ ": the reader cuts the blank off
+        {"нью йорк"_w, false},
+        {"a b", false},        // key " AB"
+        {"кот x-1"_w, false},  // key "КОТ -1X": blank inside the key, refused all the same
         {"Wi-Fi", true},
         {"а[б"_w, true},  // its key begins with the Cyrillic letters
         {"а;"_w, true},
@@ -129,8 +132,9 @@ TEST(WordBaseStorable, TheOneRuleOfWhichWordsTheBaseCanStore) {
         {";a", false},   // key ";A"
         {"; k", false},  // key " ;K": the blank before ";" is passed over when read
         {"k ;", false},
-        {"[ 1", true},  // key " 1["
-        {"[a", true},   // key "A["
+        {"[ 1", false},  // key " 1["
+        {"[1", true},    // key "1["
+        {"[a", true},    // key "A["
         {"ле\rто"_w, false},
         {"ле\nто"_w, false},
         {"ле\tто"_w, false},
@@ -175,8 +179,8 @@ TEST_F(WordBaseTest, RefusedWordsWriteNothingAndStoredOnesReadBack) {
 // for [999999999_0]) or overflow ([2147483647_0]): such a section is kept in
 // the file and read by no search.
 TEST_F(WordBaseTest, HugeSectionNumbersAreNoBuckets) {
-    for (const std::string name :
-         {"999999999_0", "99999999_0", "2147483647_0", "6_2147483647", "6_999999999", "256_0"}) {
+    for (const std::string name : {"999999999_0", "99999999_0", "2147483647_0", "6_2147483647",
+                                   "6_999999999", "256_0", "200", "2147483647"}) {
         SCOPED_TRACE(name);
         const std::string hostile = "[" + name + "]\r\nЕИМПРР=ЛИШНЕЕ\r\n"_w;
         write_bytes(path, read_bytes(kData + "/worked_example.ini") + hostile);
@@ -197,12 +201,99 @@ TEST_F(WordBaseTest, HugeSectionNumbersAreNoBuckets) {
     }
 }
 
-// Catches inner blanks or hyphens dropped from a word or its key.
-TEST_F(WordBaseTest, InnerBlanksAndHyphensStayInWordAndKey) {
+// Catches inner hyphens dropped from a word or its key.
+TEST_F(WordBaseTest, InnerHyphensStayInWordAndKey) {
     EXPECT_TRUE(base.add_word(" кто-то "_w));
-    EXPECT_TRUE(base.add_word("а б"_w));
     EXPECT_EQ(ini.ReadString("6_0", "КООТТ-"_w), "КТО-ТО"_w);
-    EXPECT_EQ(ini.ReadString("3_0", "АБ "_w), "А Б"_w);
+}
+
+// Catches a blank inside the letters dropped by the lookup (the key was
+// made twice, and the second time lost its blanks): "к о т" is no anagram
+// of кот, as "к т" holds no known letters of it.
+TEST_F(WordBaseTest, BlanksInsideTheLettersFindNothing) {
+    ASSERT_TRUE(base.add_word("кот"_w));
+    std::vector<std::string> results;
+    EXPECT_EQ(base.find_anagrams(" ток "_w, results), 1) << "blanks at the ends are cut";
+    for (const std::string& letters :
+         std::vector<std::string>{"к о т"_w, "к от"_w, "ко т"_w, "ток "_w + "\t" + "x"}) {
+        results.clear();
+        EXPECT_EQ(base.find_anagrams(letters, results), 0) << testing::PrintToString(letters);
+        EXPECT_TRUE(results.empty());
+    }
+}
+
+// Catches a word reported added that its own anagram search does not find,
+// at once or after a fresh read of the file (a key whose blank the reader
+// cut off, a key read as a header or a comment), and one that a second add
+// takes again. Every word the storable rule lets through must pass.
+TEST_F(WordBaseTest, EveryStoredWordIsFoundByItsOwnAnagram) {
+    std::vector<std::string> words = {"нью йорк"_w,
+                                      " нью йорк "_w,
+                                      "кот x"_w,
+                                      "x кот"_w,
+                                      "кот x-1"_w,
+                                      "a b",
+                                      "[ 1",
+                                      "; k",
+                                      "а;"_w,
+                                      ";а"_w,
+                                      "а["_w,
+                                      "[а"_w,
+                                      "a[",
+                                      "[a",
+                                      "[1",
+                                      "1;",
+                                      "]",
+                                      "]a",
+                                      "a]",
+                                      "\"кот\""_w,
+                                      "'кот'"_w,
+                                      "кот;"_w,
+                                      "#кот"_w,
+                                      "кот="_w,
+                                      "ёлка"_w,
+                                      "ЁЛКА"_w,
+                                      "Ђђ"_w,
+                                      "\xA0" + "кот"_w,
+                                      "кот"_w + "\xA0",
+                                      "-",
+                                      "--",
+                                      "кто-то"_w,
+                                      "Wi-Fi",
+                                      "123",
+                                      "  лето\t"_w,
+                                      std::string(WordBase::kMaxWordLength, 'z')};
+    // Every character of the code page alone, between letters and before one.
+    for (int b = 1; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        words.push_back(std::string(1, c));
+        words.push_back("а"_w + c + "б"_w);
+        words.push_back(std::string(1, c) + "я"_w);
+        words.push_back(std::string("z") + c);
+    }
+    std::vector<std::string> stored;
+    base.ini().begin_batch();
+    for (const std::string& w : words) {
+        SCOPED_TRACE(testing::PrintToString(w));
+        const bool storable = WordBase::can_store(w);
+        const bool fresh =
+            std::find(stored.begin(), stored.end(), AnsiUpperCase(Trim(w))) == stored.end();
+        EXPECT_EQ(base.add_word(w), storable && fresh);
+        if (storable && fresh) stored.push_back(AnsiUpperCase(Trim(w)));
+    }
+    base.ini().end_batch();
+    ASSERT_GT(stored.size(), 500u);
+    IniFile again(path);
+    WordBase reread(again);
+    for (WordBase* b : {&base, &reread}) {
+        for (const std::string& w : stored) {
+            SCOPED_TRACE(testing::PrintToString(w));
+            std::vector<std::string> results;
+            b->find_anagrams(AnsiLowerCase(w), results);
+            EXPECT_NE(std::find(results.begin(), results.end(), AnsiLowerCase(w)), results.end());
+            EXPECT_FALSE(b->add_word(w)) << "already there";
+        }
+    }
 }
 
 // Catches a bucket that takes a 101st key, a new bucket put elsewhere than at

@@ -38,7 +38,8 @@ TEST(BaseCommandsTest, ImportAList) {
     cli::CliRunContext ctx;
     std::ostringstream err;
     cli::clear_stop();
-    const cli::AddReport r = cli::import_words(base, list, ctx, cli::ImportProgress::none, err);
+    const cli::AddReport r =
+        cli::import_words(base, AddFileText(list), ctx, cli::ImportProgress::none, err);
     EXPECT_EQ(r.lines, 6);
     EXPECT_EQ(r.added, 3);
     EXPECT_EQ(r.refused, 2);
@@ -60,7 +61,8 @@ TEST(BaseCommandsTest, ImportStoppedKeepsWhatWasAdded) {
         RecordingContext ctx;
         ctx.stop_at = 3;  // before the third line
         std::ostringstream err;
-        const cli::AddReport r = cli::import_words(base, list, ctx, cli::ImportProgress::none, err);
+        const cli::AddReport r =
+            cli::import_words(base, AddFileText(list), ctx, cli::ImportProgress::none, err);
         EXPECT_TRUE(r.stopped);
         EXPECT_EQ(r.lines, 2);
         EXPECT_EQ(r.added, 2);
@@ -79,7 +81,7 @@ TEST(BaseCommandsTest, ImportProgressKinds) {
         cli::OpenBase base(dir.file(kind == cli::ImportProgress::bar ? "b1.INI" : "b2.INI"));
         cli::CliRunContext ctx;
         std::ostringstream err;
-        cli::import_words(base, list, ctx, kind, err);
+        cli::import_words(base, AddFileText(list), ctx, kind, err);
         if (kind == cli::ImportProgress::bar) {
             EXPECT_EQ(err.str().rfind("\r[", 0), 0u) << err.str();
             EXPECT_EQ(err.str().back(), '\n');

@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 using namespace litomer;
@@ -248,6 +252,153 @@ TEST(CliBinaryTest, CtrlCStopsAPhraseSearchWithItsAnswers) {
         for (unsigned char c : line) letters += c != ' ' && (c & 0xC0) != 0x80;
         EXPECT_EQ(letters, 18u) << line;
     }
+}
+
+// Catches a run that waits for as long as anyone holds the lock of the base's
+// folder: a search goes on at once, an add waits a bounded time and then
+// fails saying that the base is busy.
+TEST(CliBinaryTest, ABusyBaseStopsNoSearchAndFailsAnAddSayingSo) {
+    TempDir dir;
+    const std::string base = dir.file("litomer.INI");
+    std::filesystem::copy_file(std::string(LITOMER_TEST_DATA) + "/worked_example.ini", base);
+    const int held = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    {
+        Process p({"anagram", "тело", "--base", base});
+        ASSERT_TRUE(p.ends_within(20)) << "a search waited for the lock";
+        EXPECT_EQ(p.finish(), 0);
+        EXPECT_EQ(p.out(), "лето\nтело\n");
+    }
+    {
+        Process p({"add", "кот", "--base", base});
+        ASSERT_TRUE(p.ends_within(60)) << "an add waited for the lock without end";
+        EXPECT_EQ(p.finish(), 2);
+        EXPECT_EQ(p.err(), "litomer-cli: Unable to write to " + base +
+                               ": the word base is busy (another program holds the lock of its "
+                               "folder); try again later\n");
+    }
+    ::close(held);
+    Process p({"add", "кот", "--base", base});
+    EXPECT_EQ(p.finish(), 0) << p.err();
+}
+
+// Catches a command that never ends or crashes on a hostile base file (a
+// section "[2147483647_0]" once made the longest word length 2147483647, and
+// letters and mask then ran for ever): every command over every fixture.
+TEST(CliBinaryTest, EveryCommandEndsOnEveryHostileBase) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"anagram", "кот"},
+        {"anagram", "кот?"},
+        {"letters", "а"},
+        {"letters", "о", "--yo"},
+        {"mask", "+о+"},
+        {"mask", "*ость"},
+        {"mask", "к*", "--exclude", "а"},
+        {"mask", "лето", "--yo"},
+        {"query", "--length", "1-99999999"},
+        {"query", "--pos", "о@1-3", "--count", "т@1"},
+        {"from", "апельсин"},
+        {"from", "??"},
+        {"stats"},
+        {"add", "кот", "ёж"},
+        {"import", "LIST"},
+    };
+    TempDir dir;
+    const std::string list = dir.file("list.txt");
+    write_bytes(list, "кот\nёж\nнью йорк\n");
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LITOMER_TEST_DATA) + "/hostile")) {
+        for (std::vector<std::string> args : commands) {
+            const std::string base = dir.file("litomer.INI");
+            std::filesystem::copy_file(entry.path(), base,
+                                       std::filesystem::copy_options::overwrite_existing);
+            for (std::string& a : args)
+                if (a == "LIST") a = list;
+            args.push_back("--base");
+            args.push_back(base);
+            SCOPED_TRACE(entry.path().filename().string() + ": " + args[0] + " " + args[1]);
+            Process p(args);
+            ASSERT_TRUE(p.ends_within(60)) << "still running after a minute";
+            const int status = p.finish();
+            EXPECT_EQ(p.term_signal(), 0);
+            EXPECT_TRUE(status == 0 || status == 1 || status == 2) << status;
+            if (status == 2) {
+                EXPECT_EQ(lines_of(p.err()).size(), 1u) << p.err();
+            }
+        }
+    }
+}
+
+// A shell command's standard error and exit status.
+struct ShellRun {
+    int status = -1;
+    std::string err;
+};
+
+ShellRun shell(const std::string& command, const TempDir& dir) {
+    const std::string err_file = dir.file("stderr.txt");
+    ShellRun r;
+    const int status = std::system(("bash -c '" + command + "' 2>" + err_file).c_str());
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = read_bytes(err_file);
+    return r;
+}
+
+// Catches output errors taken for success (a full disk gave exit 0), and a
+// reader that goes away early (| head -1) reported as an error or killing
+// the program with a signal.
+TEST(CliBinaryTest, OutputErrorsAreErrorsAndAClosedPipeIsAQuietEnd) {
+    TempDir dir;
+    const std::string base = dir.file("litomer.INI");
+    write_made_up_base(base, 30000, 7);  // answers far larger than a pipe holds
+    const std::string cli = std::string(LITOMER_CLI) + " --base " + base + " ";
+    ShellRun r = shell(cli + "letters о > /dev/full", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              std::string("litomer-cli: cannot write the output: ") + std::strerror(ENOSPC) + "\n");
+    r = shell("printf \"anagram кот\\nletters о\\n\" | " + cli + "--batch > /dev/full", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot write the output"), std::string::npos) << r.err;
+    r = shell(cli + "letters о | head -1 > /dev/null; exit ${PIPESTATUS[0]}", dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    r = shell("yes \"letters о\" | head -1000 | " + cli +
+                  "--batch | head -1 > /dev/null; exit ${PIPESTATUS[2]}",
+              dir);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+// Catches a failed write of the base without the system's reason, and an
+// import that fails part-way without saying that what it wrote before stays.
+TEST(CliBinaryTest, AFailedWriteSaysWhyAndWhatStays) {
+    TempDir dir;
+    const std::string base = dir.file("litomer.INI");
+    std::filesystem::copy_file(std::string(LITOMER_TEST_DATA) + "/worked_example.ini", base);
+    std::string list;
+    for (int i = 0; i < 300; ++i) list += "слово" + std::to_string(i) + "\n";
+    write_bytes(dir.file("list.txt"), list);
+    // A file size limit of 1 KiB: the new base cannot be written whole.
+    const std::string limited =
+        "trap \"\" XFSZ; ulimit -f 1; exec " + std::string(LITOMER_CLI) + " --base " + base + " ";
+    ShellRun r = shell(limited + "import " + dir.file("list.txt"), dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Unable to write to " + base + ": " + std::strerror(EFBIG) +
+                         "; the import stopped there: the words it wrote before stay in the "
+                         "base, the rest of the list was not added"),
+              std::string::npos)
+        << r.err;
+    r = shell(std::string(LITOMER_CLI) + " --base /proc/litomer.INI add кот", dir);
+    EXPECT_EQ(r.status, 2);
+    const std::string head = "litomer-cli: Unable to write to /proc/litomer.INI: ";
+    EXPECT_EQ(r.err.rfind(head, 0), 0u) << r.err;
+    EXPECT_GT(r.err.size(), head.size() + 2) << "the reason follows";
+    // The first checkpoint may have stored a word or two before the limit.
+    const CliRun stats = run_cli_in_process({"stats", "--base", base});
+    EXPECT_EQ(stats.status, 0) << "the base is whole: " << stats.err;
+    const std::vector<std::string> found =
+        lines_of(run_cli_in_process({"anagram", "тело", "--base", base}).out);
+    EXPECT_EQ(found, (std::vector<std::string>{"лето", "тело"}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "cli/CliMain.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "query/CriteriaLists.h"
@@ -117,7 +119,11 @@ TEST_F(WorkedExample, ErrorsAreOneLineAndStatusTwo) {
         {{"mask", "к+т", "--unknown", "ab"}, "--unknown takes one character"},
         {{"anagram", "  "}, "needs letters"},
         {{"anagram", "к\u2124т"}, "cannot hold"},
-        {{"from", "?\xff"}, "cannot hold"},  // no UTF-8
+        {{"from", "?\xff"}, "cannot hold"},            // no UTF-8
+        {{"anagram", "к\xC0\xAFт"}, "cannot hold"},    // an overlong "/" is no "/"
+        {{"anagram", "кот?\xC0\xBF"}, "cannot hold"},  // with a blank tile beside it
+        {{"add", "к\xC0\xAFт"}, "cannot store"},
+        {{"add", "нью йорк"}, "cannot store"},
         {{"query"}, "at least one --length, --pos or --count"},
         {{"query", "--length", "3", "--pos", "абвг@1"}, "that long"},
         {{"query", "--length", "5-3"}, "0 <= A <= B"},
@@ -129,6 +135,11 @@ TEST_F(WorkedExample, ErrorsAreOneLineAndStatusTwo) {
         {{"frob"}, "unknown command"},
         {{}, "no command"},
         {{"import", "/nonexistent/list.txt"}, "Cannot open file"},
+        {{"query", "--length", "2147483647"}, "no word has more than 255 letters"},
+        {{"query", "--length", "2147483646"}, "no word has more than 255 letters"},
+        {{"query", "--length", "256-300"}, "no word has more than 255 letters"},
+        {{"query", "--pos", "пр@2147483647"}, "that long"},
+        {{"query", "--count", "пр@2147483647-2147483647"}, "that long"},
     };
     for (const Case& c : cases) {
         const CliRun r = run(c.args);
@@ -139,6 +150,14 @@ TEST_F(WorkedExample, ErrorsAreOneLineAndStatusTwo) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
     }
+}
+
+// Catches a length range that hangs adding millions of lengths no word has.
+TEST_F(WorkedExample, AHugeLengthRangeEndsAtTheLongestWord) {
+    const CliRun r = run({"query", "--length", "1-99999999"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines_of(r.out),
+              (Words{"лето", "тело", "тровил", "пример", "кузмент", "программист"}));
 }
 
 // Catches a missing base taken as an empty one, and a folder taken as a base.
@@ -191,6 +210,46 @@ TEST(CliMainTest, HelpForTheProgramAndEachCommand) {
     }
 }
 
+// Catches messages that leave the user guessing: a section name that is no
+// number without the file and the section, a base behind a loop of links
+// reported as missing.
+TEST_F(WorkedExample, MessagesSayWhereAndWhy) {
+    write_bytes(path, read_bytes(path) + "[abc]\r\n");
+    CliRun r = run({"anagram", "кот"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "litomer-cli: " + path +
+                         ": the section [abc] has no word length before \"_\": 'abc' is not a "
+                         "valid integer value\n");
+    r = run_cli_in_process({"--batch", "--base", path}, "letters о\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("line 1: " + path + ": the section [abc]"), std::string::npos) << r.err;
+
+    std::filesystem::create_symlink(dir.file("b.INI"), dir.file("a.INI"));
+    std::filesystem::create_symlink(dir.file("a.INI"), dir.file("b.INI"));
+    r = run_cli_in_process({"anagram", "кот", "--base", dir.file("a.INI")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "litomer-cli: cannot open the word base " + dir.file("a.INI") + ": " +
+                         std::strerror(ELOOP) + "\n");
+}
+
+// Catches a missing --version, and "import -" refused instead of reading the
+// list from the standard input.
+TEST_F(WorkedExample, VersionAndAnImportFromTheStandardInput) {
+    CliRun r = run_cli_in_process({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("litomer-cli ") + LITOMER_VERSION + "\n");
+    r = run({"import", "-"}, "кот\r\nёж\n\nнью йорк\nлето\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("read 5 lines: 2 added, 1 already there, 2 not storable"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(run({"anagram", "жё"}).out, "ёж\n") << "read as UTF-8";
+    r = run({"import", "-"},
+            "\xEF\xBB\xBF"
+            "кит\n");
+    EXPECT_EQ(run({"anagram", "тик"}).out, "кит\n") << "a byte order mark too";
+}
+
 // Catches ё and е mixed without --yo, or kept apart with it, in each search
 // that takes it.
 TEST(CliMainTest, YoReadAsE) {
@@ -216,6 +275,18 @@ TEST(CliMainTest, YoReadAsE) {
         {{"from", "клесто"}, {}},
         {{"from", "клесто", "--yo", "--min", "3"}, {"клёст"}},
         {{"from", "ж?"}, {"еж", "ёж"}},
+        // A pattern without unknown letters lists the word's anagrams, with
+        // --yo too, and --exclude plays no part either way.
+        {{"mask", "алке"}, {"елка"}},
+        {{"mask", "алке", "--yo"}, {"ёлка", "елка"}},
+        {{"mask", "жё", "--yo"}, {"еж", "ёж"}},
+        {{"mask", "ёлка", "--exclude", "л"}, {"ёлка"}},
+        {{"mask", "ёлка", "--exclude", "л", "--yo"}, {"ёлка", "елка"}},
+        // Blanks inside the letters stay, as in the window: nothing holds them.
+        {{"anagram", "е ж"}, {}},
+        {{"anagram", " еж "}, {"еж"}},
+        {{"mask", "е ж"}, {}},
+        {{"letters", "е ж"}, {}},
     };
     for (const Case& c : cases) {
         Args args = c.args;

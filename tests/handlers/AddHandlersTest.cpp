@@ -8,6 +8,12 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include "support/TypeText.h"
 
 #include "tests/handlers/HandlerFixture.h"
@@ -57,7 +63,7 @@ TEST_F(AddHandlersTest, WordFieldOutcomes) {
 TEST_F(AddHandlersTest, WordsTheBaseCannotHoldAreRefused) {
     auto* edit = static_cast<QLineEdit*>(f().Edit1.widget());
     const std::string before = read_file(base_path());
-    for (const char* typed : {"café", "日本", "кот😀", "[[", ";", "ко\x7Fт"}) {
+    for (const char* typed : {"café", "日本", "кот😀", "[[", ";", "ко\x7Fт", "нью йорк"}) {
         edit->setText(QString::fromUtf8(typed));  // as pasted
         f().Button3.Click();
         EXPECT_EQ(f().Label4.Caption(), "ашипка"_w) << typed;
@@ -81,6 +87,26 @@ TEST_F(AddHandlersTest, WordsTheBaseCannotHoldAreRefused) {
     EXPECT_NE(after.find("ИКТ=КИТ"_w), std::string::npos);
     EXPECT_EQ(after.find("CAF"), std::string::npos);
     EXPECT_EQ(after.find("[["), std::string::npos);
+}
+
+// Catches an add that waits for as long as another program holds the lock of
+// the base's folder (the window froze), or fails without saying why: after
+// a bounded wait the error box says the base is busy, and nothing is lost.
+TEST_F(AddHandlersTest, ABusyBaseFailsTheAddSayingSo) {
+    state().ini.set_lock_wait(std::chrono::milliseconds(30));
+    const std::string before = read_file(base_path());
+    const int held = ::open(folder().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    f().Edit1.setText("кот"_w);
+    ui::Application->dispatch([this] { f().Button3.Click(); });  // as a real click runs
+    ::close(held);
+    EXPECT_EQ(boxes().errors,
+              Texts{"Unable to write to " + base_path() +
+                    ": the word base is busy (another program holds the lock of its folder); "
+                    "try again later"});
+    EXPECT_EQ(read_file(base_path()), before);
+    f().Button3.Click();
+    EXPECT_EQ(f().Label4.Caption(), "добавил"_w) << "the word goes in once the lock is free";
 }
 
 // Catches a list add that miscounts added and present words, or returns before

@@ -2,6 +2,8 @@
 
 #include "query/CriteriaLists.h"
 
+#include <climits>
+
 #include "tests/search/SearchTestSupport.h"
 
 using namespace litomer;
@@ -24,6 +26,32 @@ TEST(CriteriaListsTest, LengthsAddedOnceInTheirOrderAndRemovedByRange) {
     EXPECT_EQ(lists.lengths(), (Words{"3", "11"}));
     lists.remove_lengths(1, 11);
     EXPECT_TRUE(lists.lengths().empty());
+}
+
+// Catches a range to INT_MAX that never ends (the count overflowed), one that
+// lists millions of lengths no word has, and minimum lengths that overflow.
+TEST(CriteriaListsTest, HugeBoundsEndAndListNoLengthNoWordHas) {
+    CriteriaLists lists;
+    lists.add_lengths(INT_MAX, INT_MAX);
+    lists.add_lengths(CriteriaLists::kLongestLength + 1, 99999999);
+    EXPECT_TRUE(lists.lengths().empty());
+    lists.add_lengths(250, INT_MAX);
+    lists.add_lengths(1, 99999999);
+    ASSERT_EQ(lists.lengths().size(), static_cast<size_t>(CriteriaLists::kLongestLength));
+    EXPECT_EQ(lists.lengths().front(), "250");
+    EXPECT_EQ(lists.lengths()[6], "1");
+    EXPECT_EQ(lists.lengths()[5], std::to_string(CriteriaLists::kLongestLength));
+    EXPECT_EQ(lists.lengths().back(), "249");
+    lists.remove_lengths(2, INT_MAX);
+    EXPECT_EQ(lists.lengths(), (Words{"1"}));
+    lists.add_lengths(3, 3);
+    EXPECT_EQ(lists.lengths(), (Words{"1", "3"})) << "a removed length can be listed again";
+    lists.remove_lengths(INT_MIN, INT_MAX);
+    EXPECT_TRUE(lists.lengths().empty());
+
+    EXPECT_EQ(CriteriaLists::position_min_length("при"_w, INT_MAX), INT_MAX);
+    EXPECT_EQ(CriteriaLists::count_min_length("при"_w, INT_MAX), INT_MAX);
+    EXPECT_EQ(CriteriaLists::position_min_length("при"_w, 2), 4);
 }
 
 // Catches an entry listed twice, a removal that ignores the range or the case,

@@ -2,6 +2,8 @@
 
 #include "query/QueryEngine.h"
 
+#include <climits>
+
 #include "tests/search/SearchTestSupport.h"
 
 using namespace litomer;
@@ -57,6 +59,18 @@ TEST(QueryEngineTest, CountingAndFindingGroups) {
             << c.word << "/" << c.group;
         EXPECT_EQ(first_position(word, group), c.position) << c.word << "/" << c.group;
     }
+}
+
+CriteriaLists lists_with_count(std::string_view group, int from, int to) {
+    CriteriaLists lists;
+    lists.add_count(group, from, to);
+    return lists;
+}
+
+CriteriaLists lists_with_position(std::string_view group, int from) {
+    CriteriaLists lists;
+    lists.add_position(group, from, from);
+    return lists;
 }
 
 // Catches a query run with a switched-on list empty, or one box per empty list
@@ -117,6 +131,22 @@ TEST(QueryEngineTest, PlanLengthsAndRequiredLetters) {
     EXPECT_EQ(plan.error, 3);
     EXPECT_EQ(to_utf8(plan.messages), (Words{"ошибка в запросе: слов такой длины в базе нет!"}));
     EXPECT_EQ(error_text(plan.error), "Ошибка(3)"_w);
+}
+
+// Catches a scan or a table of lengths sized by a bound no word can reach
+// (2 GB for a listed length of 2147483646, a scan to INT_MAX that never
+// ends) and a minimum length that overflows into a runnable plan.
+TEST(QueryEngineTest, PlanLengthsStopAtTheLongestWordABaseHolds) {
+    CriteriaLists lists;
+    lists.add_lengths(3, INT_MAX);
+    QueryPlan plan = plan_query({true, false, false}, lists, 11);
+    ASSERT_TRUE(plan.runnable());
+    EXPECT_EQ(plan.highest, WordBase::kMaxWordLength);
+    EXPECT_EQ(plan.length_listed.size(), static_cast<size_t>(WordBase::kMaxWordLength) + 1);
+    plan = plan_query({false, false, true}, lists_with_count("а"_w, 1, 1), INT_MAX);
+    EXPECT_EQ(plan.highest, WordBase::kMaxWordLength) << "a longest length from a hostile file";
+    plan = plan_query({false, true, false}, lists_with_position("при"_w, INT_MAX), 11);
+    EXPECT_EQ(plan.error, 3);
 }
 
 // Words of lengths 4 to 7.

@@ -64,6 +64,17 @@ TEST(TileRackTest, WhichKeysFit) {
     }
 }
 
+// Catches a tile count that wraps: 32,768 tiles of one letter counted as
+// none (a 16-bit count), so "from" with them found nothing.
+TEST(TileRackTest, ManyTilesOfALetterStillFit) {
+    for (size_t many : {size_t{32767}, size_t{32768}, size_t{65536}, size_t{70000}}) {
+        const TileRack r(std::string(many, "в"_w.view()[0]) + "арю"_w, 0, false);
+        EXPECT_TRUE(r.fits("АВРЮ"_w)) << many;
+        EXPECT_TRUE(r.fits(std::string(WordBase::kMaxWordLength, "В"_w.view()[0]))) << many;
+        EXPECT_FALSE(r.fits("АВРЮЮ"_w)) << many;
+    }
+}
+
 // Lengths 2 to 6, with ё words and a hyphenated one.
 SmallBase make_base() {
     return SmallBase({{"3_0", {"КОТ|ТОК", "КИТ"}},

@@ -4,6 +4,8 @@
 // (the printer comes before the rest of GoogleTest)
 #include <gtest/gtest.h>
 
+#include "text/Utf8Decode.h"
+
 using namespace litomer;
 using namespace litomer::literals;
 
@@ -106,6 +108,23 @@ TEST(TextTest, ConversionWithAMarkCountsWhatCouldNotBeConverted) {
          "a",
          1},
         {"№€", "\xB9\x88", 0},  // from the upper half of the code page
+        // Malformed UTF-8, each stretch marked once; never read as a character.
+        {"к\xC0\xAFт", "к"_w + "\x98\x98" + "т"_w, 2},    // an overlong "/"
+        {"\xC1\xBF", "\x98\x98", 2},          // an overlong DEL
+        {"\xC0\xA0", "\x98\x98", 2},          // an overlong blank
+        {"\xE0\x80\xAF", "\x98\x98\x98", 3},  // three bytes, overlong
+        {"\xF0\x80\x80\xAF", "\x98\x98\x98\x98", 4},
+        {"\xED\xA0\x80", "\x98\x98\x98", 3},          // a surrogate
+        {"\xF4\x90\x80\x80", "\x98\x98\x98\x98", 4},  // above U+10FFFF
+        {"\xF5\x80", "\x98\x98", 2},
+        {"\x80", "\x98", 1},  // a continuation byte alone
+        {"\xE2\x82"
+         "a",
+         "\x98"
+         "a",
+         1},                          // cut short, then a letter
+        {"\xF0\x9F\x98", "\x98", 1},  // an emoji cut short
+        {"\xEF\xBF\xBF", "\x98", 1},  // U+FFFF: well formed, not in the code page
     };
     for (const auto& c : cases) {
         std::string out = "x";
@@ -113,6 +132,42 @@ TEST(TextTest, ConversionWithAMarkCountsWhatCouldNotBeConverted) {
         EXPECT_EQ(out, "x" + c.cp1251) << c.utf8 << " appended";
         EXPECT_EQ(holds_no_cp1251_char(c.cp1251), c.failed != 0) << c.utf8;
     }
+}
+
+// Catches a decoder that takes malformed UTF-8 for a character, or refuses a
+// well-formed one at the edges of the ranges.
+TEST(TextTest, TheDecoderIsStrict) {
+    struct Case {
+        std::string_view bytes;
+        bool valid;
+    } cases[] = {
+        {"\x7F", true},
+        {"\xC2\x80", true},
+        {"\xDF\xBF", true},
+        {"\xE0\xA0\x80", true},
+        {"\xED\x9F\xBF", true},
+        {"\xEE\x80\x80", true},
+        {"\xEF\xBF\xBF", true},
+        {"\xF0\x90\x80\x80", true},
+        {"\xF4\x8F\xBF\xBF", true},
+        {"\xC0\x80", false},
+        {"\xC1\xBF", false},
+        {"\xE0\x9F\xBF", false},
+        {"\xED\xA0\x80", false},
+        {"\xED\xBF\xBF", false},
+        {"\xF0\x8F\xBF\xBF", false},
+        {"\xF4\x90\x80\x80", false},
+        {"\xF8\x88\x80\x80\x80", false},
+        {"\xFF", false},
+        {"\xBF", false},
+        {"\xC2", false},
+        {"\xE0\xA0", false},
+        {"\xC2\x41", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8::is_valid(c.bytes), c.valid) << testing::PrintToString(std::string(c.bytes));
+    }
+    static_assert(utf8::is_valid("кот") && !utf8::is_valid("\xC0\xAF"), "usable while compiling");
 }
 
 // Catches a literal that is converted while the program runs, or that gives

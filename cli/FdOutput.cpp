@@ -1,0 +1,49 @@
+#include "cli/FdOutput.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace litomer::cli {
+
+FdOutput::FdOutput(int fd) : fd_(fd), buffer_(size_t{1} << 16) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+FdOutput::~FdOutput() {
+    drain();
+}
+
+bool FdOutput::drain() {
+    const char* at = pbase();
+    const char* const end = pptr();
+    while (error_ == 0 && at < end) {
+        const ssize_t n = ::write(fd_, at, static_cast<size_t>(end - at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error_ = errno;
+        } else if (n == 0) {
+            error_ = EIO;
+        } else {
+            at += n;
+        }
+    }
+    // What could not be written is dropped: the stream reports the failure.
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return error_ == 0;
+}
+
+FdOutput::int_type FdOutput::overflow(int_type c) {
+    if (!drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+int FdOutput::sync() {
+    return drain() ? 0 : -1;
+}
+
+}  // namespace litomer::cli

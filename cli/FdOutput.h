@@ -1,0 +1,35 @@
+// Standard output as a stream that remembers why a write failed, so that the
+// program can tell a reader that has gone (a closed pipe: a quiet end) from
+// a write that failed (a full disk: an error).
+#pragma once
+
+#include <streambuf>
+#include <vector>
+
+namespace litomer::cli {
+
+class FdOutput : public std::streambuf {
+  public:
+    // Writes to fd, which stays open; buffered.
+    explicit FdOutput(int fd);
+    ~FdOutput() override;
+    FdOutput(const FdOutput&) = delete;
+    FdOutput& operator=(const FdOutput&) = delete;
+
+    // The errno of the first write that failed; 0 while none has. Once a
+    // write failed, nothing more is written.
+    int error() const { return error_; }
+
+  protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+  private:
+    bool drain();
+
+    int fd_;
+    int error_ = 0;
+    std::vector<char> buffer_;
+};
+
+}  // namespace litomer::cli
