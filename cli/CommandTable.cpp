@@ -221,8 +221,8 @@ const std::vector<Command> kCommands = {
      "ADVB NPRO PRED PREP CONJ PRCL INTJ; case nomn gent datv accs ablt loct voct;\n"
      "number sing plur; gender masc femn neut; marks such as Name Surn Patr Geox\n"
      "Orgn Abbr Pltm Sgtm Fixd.\n",
-     {"litomer-cli grammar стали          стали<TAB>сталь<TAB>NOUN,inan,femn,plur,nomn ...",
-      "litomer-cli letters ая --game      known letters, game words only",
+     {"litomer-cli grammar стали    стали<TAB>сталь<TAB>NOUN,inan,femn,plur,nomn ...",
+      "litomer-cli letters ая --game    known letters, game words only",
       "litomer-cli mask 'к++а' --tag NOUN,nomn,sing --tag INFN"}},
     {"dictionary",
      "",

@@ -57,8 +57,8 @@ void append_wrapped(std::string& out, size_t used, size_t indent, std::string_vi
     append_wrapped(out, used, indent, words_of(text));
 }
 
-// The parts of a command's usage that stay on one line: "litomer-cli",
-// the command, "[--min N]", ..., the operands.
+}  // namespace
+
 std::vector<std::string> usage_parts(const Command& c) {
     std::vector<std::string> parts = {"litomer-cli", std::string(c.name)};
     for (const CommandOption& co : c.options) {
@@ -70,6 +70,8 @@ std::vector<std::string> usage_parts(const Command& c) {
     if (!c.operand_names.empty()) parts.emplace_back(c.operand_names);
     return parts;
 }
+
+namespace {
 
 // A line of a two-column list: the label after two blanks, the text from
 // column `at` (on the next line when the label reaches it).
@@ -133,12 +135,6 @@ std::string option_label(std::string_view name) {
     label += o->name;
     if (!o->value.empty()) label += " " + std::string(o->value);
     return label;
-}
-
-std::string usage_line(const Command& c) {
-    std::string line;
-    for (const std::string& part : usage_parts(c)) line += (line.empty() ? "" : " ") + part;
-    return line;
 }
 
 std::string help_text(const std::string& command) {
