@@ -4,7 +4,6 @@
 
 #include "cli/CliError.h"
 #include "cli/CommandTable.h"
-#include "text/Text.h"
 
 namespace litomer::cli {
 
@@ -12,41 +11,6 @@ namespace {
 
 int count_of(const std::vector<std::string>& given, const char* name) {
     return static_cast<int>(std::count(given.begin(), given.end(), name));
-}
-
-// A number of --min or --limit.
-int read_count(const std::string& value, const std::string& what) {
-    int n = 0;
-    if (!TryStrToInt(value, n) || n < 0) throw CliError(what + ", not \"" + value + "\"");
-    return n;
-}
-
-// Sets the field of the switch name.
-void set_switch(CliOptions& o, std::string_view name) {
-    if (name == "--help") o.help = true;
-    if (name == "--batch") o.batch = true;
-    if (name == "--version") o.version = true;
-    if (name == "--yo") o.yo = true;
-    if (name == "--game") o.game = true;
-    if (name == "--headwords") o.headwords = true;
-    if (name == "--print") o.print = true;
-}
-
-// Sets the field of the option name to value.
-void set_value(CliOptions& o, std::string_view name, const std::string& value) {
-    if (name == "--base") o.base = value;
-    if (name == "--unknown") o.unknown = value;
-    if (name == "--exclude") o.exclude = value;
-    if (name == "--length") o.lengths.push_back(value);
-    if (name == "--pos") o.positions.push_back(value);
-    if (name == "--count") o.counts.push_back(value);
-    if (name == "--words") o.words = value;
-    if (name == "--with") o.with.push_back(value);
-    if (name == "--tag") o.tags.push_back(value);
-    if (name == "--dic") o.dic = value;
-    if (name == "--min") o.min = read_count(value, "--min needs a number of letters");
-    if (name == "--limit")
-        o.limit = read_count(value, "--limit needs a number of answers (0: no limit)");
 }
 
 // The operands a command takes, against those given.
@@ -104,20 +68,16 @@ CliOptions parse_options(const std::vector<std::string>& args) {
         const Option* option = find_option(name);
         if (!option || option->name == "--") throw CliError("unknown option " + name);
         if (option->scope == Scope::command) given.emplace_back(option->name);
-        if (option->value.empty()) {
-            if (has_value) throw CliError("option " + name + " takes no value");
-            set_switch(o, option->name);
-            continue;
-        }
-        if (!has_value) {
+        if (option->value.empty() && has_value)
+            throw CliError("option " + name + " takes no value");
+        if (!option->value.empty() && !has_value) {
             if (i + 1 >= args.size()) throw CliError("option " + name + " needs a value");
             value = args[++i];
         }
-        set_value(o, option->name, value);
+        option->set(o, value);
     }
-    if (count_of(given, "--forms") > 0 && o.headwords)
-        throw CliError("--forms and --headwords exclude each other");
-    if (o.game && count_of(given, "--forms") > 0)
+    if (o.forms && o.headwords) throw CliError("--forms and --headwords exclude each other");
+    if (o.game && o.forms)
         throw CliError("--game takes the headwords a game accepts, not all forms");
     if (o.help || o.version) return o;
     if (o.command.empty()) {

@@ -27,7 +27,8 @@ struct CliOptions {
     std::optional<int> limit;            // --limit N
     bool game = false;                   // --game: only words a word game takes
     std::vector<std::string> tags;       // --tag SET, as given (grammemes, comma-separated)
-    bool headwords = false;              // --headwords (dictionary; --forms: false)
+    bool forms = false;                  // --forms (dictionary: every form, the default)
+    bool headwords = false;              // --headwords (dictionary)
     bool print = false;                  // --print (dictionary)
     std::optional<std::string> dic;      // --dic PATH (dictionary)
 };

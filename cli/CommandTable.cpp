@@ -1,11 +1,21 @@
 #include "cli/CommandTable.h"
 
 #include "base/Check.h"
+#include "cli/CliError.h"
+#include "cli/CliOptions.h"
 #include "cli/CommandRunners.h"
+#include "text/Text.h"
 
 namespace litomer::cli {
 
 namespace {
+
+// A number of --min or --limit.
+int read_count(const std::string& value, const std::string& what) {
+    int n = 0;
+    if (!TryStrToInt(value, n) || n < 0) throw CliError(what + ", not \"" + value + "\"");
+    return n;
+}
 
 // Help of the options that several commands share.
 constexpr std::string_view kYoHelp = "ё and е are the same letter for this search";
@@ -17,40 +27,63 @@ constexpr std::string_view kTagHelp =
     "comma-separated: NOUN,nomn,sing; INFN); given again, any of the sets may match; with "
     "--game, one parse must pass both";
 
-// clang-format off
 const std::vector<Option> kOptions = {
     {"--base", "", "FILE",
      "the word base to use (default: litomer.INI beside the program, or "
      "$XDG_DATA_HOME/litomer/litomer.INI when that folder cannot be written, as the window "
-     "finds it)", false, Scope::everywhere},
+     "finds it)",
+     false, Scope::everywhere, [](CliOptions& o, const std::string& v) { o.base = v; }},
     {"--batch", "", "",
      "read searches from standard input, one a line, and end the words of each with an empty "
      "line; the base is read once. A line is split at blanks and tabs (quotes are no quotes), "
-     "so no operand of a batch line holds a blank", false, Scope::program},
-    {"--yo", "", "", kYoHelp},
-    {"--game", "", "", kGameHelp},
-    {"--tag", "", "SET", kTagHelp, true},
-    {"--help", "-h", "", "this help; \"litomer-cli COMMAND --help\" for a command", false, Scope::everywhere},
-    {"--version", "", "", "the program's version", false, Scope::program},
+     "so no operand of a batch line holds a blank",
+     false, Scope::program, [](CliOptions& o, const std::string&) { o.batch = true; }},
+    {"--yo", "", "", kYoHelp, false, Scope::command,
+     [](CliOptions& o, const std::string&) { o.yo = true; }},
+    {"--game", "", "", kGameHelp, false, Scope::command,
+     [](CliOptions& o, const std::string&) { o.game = true; }},
+    {"--tag", "", "SET", kTagHelp, true, Scope::command,
+     [](CliOptions& o, const std::string& v) { o.tags.push_back(v); }},
+    {"--help", "-h", "", "this help; \"litomer-cli COMMAND --help\" for a command", false,
+     Scope::everywhere, [](CliOptions& o, const std::string&) { o.help = true; }},
+    {"--version", "", "", "the program's version", false, Scope::program,
+     [](CliOptions& o, const std::string&) { o.version = true; }},
     {"--", "", "",
      "ends the options: what follows is an operand even when it begins with \"-\" "
-     "(litomer-cli anagram -- -кот)", false, Scope::everywhere},
+     "(litomer-cli anagram -- -кот)",
+     false, Scope::everywhere},
     // Options of some commands only: each command says what they do.
-    {"--unknown", "", "C", ""},
-    {"--exclude", "", "LETTERS", ""},
-    {"--min", "", "N", ""},
-    {"--length", "", "A-B", "", true},
-    {"--pos", "", "GROUP@A-B", "", true},
-    {"--count", "", "GROUP@A-B", "", true},
-    {"--words", "", "MIN-MAX", ""},
-    {"--with", "", "WORD", "", true},
-    {"--limit", "", "N", ""},
-    {"--forms", "", "", ""},
-    {"--headwords", "", "", ""},
-    {"--dic", "", "PATH", ""},
-    {"--print", "", "", ""},
+    {"--unknown", "", "C", "", false, Scope::command,
+     [](CliOptions& o, const std::string& v) { o.unknown = v; }},
+    {"--exclude", "", "LETTERS", "", false, Scope::command,
+     [](CliOptions& o, const std::string& v) { o.exclude = v; }},
+    {"--min", "", "N", "", false, Scope::command,
+     [](CliOptions& o, const std::string& v) {
+         o.min = read_count(v, "--min needs a number of letters");
+     }},
+    {"--length", "", "A-B", "", true, Scope::command,
+     [](CliOptions& o, const std::string& v) { o.lengths.push_back(v); }},
+    {"--pos", "", "GROUP@A-B", "", true, Scope::command,
+     [](CliOptions& o, const std::string& v) { o.positions.push_back(v); }},
+    {"--count", "", "GROUP@A-B", "", true, Scope::command,
+     [](CliOptions& o, const std::string& v) { o.counts.push_back(v); }},
+    {"--words", "", "MIN-MAX", "", false, Scope::command,
+     [](CliOptions& o, const std::string& v) { o.words = v; }},
+    {"--with", "", "WORD", "", true, Scope::command,
+     [](CliOptions& o, const std::string& v) { o.with.push_back(v); }},
+    {"--limit", "", "N", "", false, Scope::command,
+     [](CliOptions& o, const std::string& v) {
+         o.limit = read_count(v, "--limit needs a number of answers (0: no limit)");
+     }},
+    {"--forms", "", "", "", false, Scope::command,
+     [](CliOptions& o, const std::string&) { o.forms = true; }},
+    {"--headwords", "", "", "", false, Scope::command,
+     [](CliOptions& o, const std::string&) { o.headwords = true; }},
+    {"--dic", "", "PATH", "", false, Scope::command,
+     [](CliOptions& o, const std::string& v) { o.dic = v; }},
+    {"--print", "", "", "", false, Scope::command,
+     [](CliOptions& o, const std::string&) { o.print = true; }},
 };
-// clang-format on
 
 const std::vector<Command> kCommands = {
     {"anagram",
@@ -263,6 +296,8 @@ const std::vector<std::string_view> kProgramExamples = {
 // Every command's option is an option of the program, and a command's own
 // help is there for each option the program's help does not describe.
 bool table_is_whole() {
+    for (const Option& o : kOptions)
+        if (!o.set && o.name != "--") return false;
     for (const Command& c : kCommands) {
         if (!c.run) return false;
         for (const CommandOption& o : c.options) {
@@ -278,7 +313,9 @@ bool table_is_whole() {
 
 const std::vector<Command>& commands() {
     static const bool whole = table_is_whole();
-    LITOMER_CHECK(whole, "every option of a command is in the table of options, with its help");
+    LITOMER_CHECK(whole,
+                  "every option has its setter, and every option of a command is in the table of "
+                  "options, with its help");
     return kCommands;
 }
 

@@ -21,6 +21,10 @@ enum class Operands { none, one, one_or_more, any };
 // list it.
 enum class Scope { everywhere, program, command };
 
+// Puts an option's value (empty for a switch) into the options read; raises
+// CliError for a value it cannot take.
+using OptionSetter = void (*)(CliOptions& options, const std::string& value);
+
 // An option of the program: "--name" (or a short "-h"); value is the name of
 // its value in the help ("FILE", "N"), empty for a switch.
 struct Option {
@@ -30,6 +34,7 @@ struct Option {
     std::string_view help;  // for the program's help; "" when only commands show it
     bool repeatable = false;
     Scope scope = Scope::command;
+    OptionSetter set = nullptr;  // none for "--"
 };
 
 // An option as one command takes it, with the help that command gives it
