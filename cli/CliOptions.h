@@ -27,20 +27,16 @@ struct CliOptions {
     std::optional<int> limit;            // --limit N
     bool game = false;                   // --game: only words a word game takes
     std::vector<std::string> tags;       // --tag SET, as given (grammemes, comma-separated)
-    bool headwords = false;              // --headwords (dictionary; --forms: false)
+    bool forms = false;                  // --forms (dictionary: every form, the default)
+    bool headwords = false;              // --headwords (dictionary)
     bool print = false;                  // --print (dictionary)
     std::optional<std::string> dic;      // --dic PATH (dictionary)
 };
 
-// The commands, in the order the help lists them.
-const std::vector<std::string>& command_names();
-// The searches, which --batch may run.
-bool is_search_command(const std::string& command);
-
-// Reads args (without the program name). "--opt VALUE" and "--opt=VALUE" both
-// work; "--" ends the options. Raises CliError for an unknown command or
-// option, a missing value, an option the command does not take, or a wrong
-// number of operands (not with --help).
+// Reads args (without the program name) by the table of commands. "--opt
+// VALUE" and "--opt=VALUE" both work; "--" ends the options. Raises CliError for an unknown command
+// or option, a missing value, an option the command does not take, or a wrong number of operands
+// (not with --help).
 CliOptions parse_options(const std::vector<std::string>& args);
 
 // Splits a --batch line into words at blanks.

@@ -13,6 +13,7 @@ packages=(
   python3 xvfb xdotool xclip x11-utils imagemagick
   clang libclang-rt-14-dev
   hunspell-ru
+  lintian man-db bsdextrautils
 )
 
 missing=()

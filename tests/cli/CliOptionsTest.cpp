@@ -50,6 +50,9 @@ TEST(CliOptionsTest, WhatIsRefused) {
         {"dictionary", "--dic"},
         {"anagram", "кот", "--print"},
         {"import", "x.txt", "--headwords"},
+        {"dictionary", "--game", "--forms"},
+        {"anagram", "кот", "--=x"},  // "--" takes no value and is no option
+        {"mask", "к+т", "-x"},
     };
     for (const auto& args : bad) {
         std::string line;

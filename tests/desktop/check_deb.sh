@@ -8,7 +8,9 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-(cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >cpack.log 2>&1) ||
+# Under a umask that leaves folders group-writable: the package's folders
+# must still be rwxr-xr-x (lintian below says so otherwise).
+(umask 002 && cd "$out" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >cpack.log 2>&1) ||
   { cat "$out/cpack.log" >&2; fail "cpack failed"; }
 deb=$out/litomer_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $(basename "$deb"); made: $(ls "$out")"
@@ -40,6 +42,12 @@ for f in ./usr/bin/litomer \
 done
 # The grammar dictionary, its licence, and the copyright file that names it.
 grep -qx -- ./usr/share/doc/litomer/copyright <<<"$contents" || fail "the package lacks its copyright"
+# The changelog, the manual pages and the completion of the terminal program.
+for f in ./usr/share/doc/litomer/changelog.gz \
+         ./usr/share/man/man1/litomer.1.gz ./usr/share/man/man1/litomer-cli.1.gz \
+         ./usr/share/bash-completion/completions/litomer-cli; do
+  grep -qx -- "$f" <<<"$contents" || fail "the package lacks $f"
+done
 if [ -f "$build/share/litomer/grammar-ru.bin" ]; then
   for f in ./usr/share/litomer/grammar-ru.bin ./usr/share/litomer/COPYING.OpenCorpora; do
     grep -qx -- "$f" <<<"$contents" || fail "the package lacks $f"
@@ -50,4 +58,12 @@ if grep -v '^\./usr/' <<<"$contents" | grep -qv '^\./$'; then
   fail "files outside /usr: $(grep -v '^\./usr/' <<<"$contents")"
 fi
 if grep -q '^\./usr/local' <<<"$contents"; then fail "files under /usr/local"; fi
+# Debian's own checks of the package: no error. What else lintian says is
+# shown in the test's output.
+command -v lintian >/dev/null || fail "lintian is missing (scripts/deps.sh installs it)"
+if ! lint=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1); then
+  echo "$lint" >&2
+  fail "lintian reports errors"
+fi
+[ -z "$lint" ] || echo "$lint"
 echo "Debian package $(basename "$deb") OK"

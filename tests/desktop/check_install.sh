@@ -22,6 +22,9 @@ expected=(
 )
 [ -f "$build/cli/litomer-cli" ] && expected+=("bin/litomer-cli")
 expected+=("share/doc/litomer/copyright")
+# The changelog, the manual pages of both programs, litomer-cli's completion.
+expected+=("share/doc/litomer/changelog.gz" "share/man/man1/litomer.1.gz"
+           "share/man/man1/litomer-cli.1.gz" "share/bash-completion/completions/litomer-cli")
 # The grammar dictionary and its licence, when the build made it.
 grammar=$build/share/litomer/grammar-ru.bin
 [ -f "$grammar" ] && expected+=("share/litomer/grammar-ru.bin" "share/litomer/COPYING.OpenCorpora")
@@ -54,4 +57,9 @@ if [ -f "$grammar" ] && [ -f "$usr/bin/litomer-cli" ]; then
   out=$("$usr/bin/litomer-cli" grammar стали) || fail "the installed litomer-cli finds no dictionary"
   grep -q $'^стали\tсталь\tNOUN,inan,femn,plur,nomn$' <<<"$out" || fail "grammar стали: $out"
 fi
+# The completion loads in bash and completes a command.
+offered=$(bash --norc -c 'source "$1" && COMP_WORDS=(litomer-cli anag) COMP_CWORD=1 &&
+  _litomer_cli && echo "${COMPREPLY[*]}"' - "$usr/share/bash-completion/completions/litomer-cli") ||
+  fail "the installed completion does not load"
+[ "$offered" = anagram ] || fail "the installed completion offers \"$offered\" for anag"
 echo "install layout OK"

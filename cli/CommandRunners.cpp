@@ -1,0 +1,117 @@
+#include "cli/CommandRunners.h"
+
+#include <istream>
+#include <iterator>
+#include <ostream>
+
+#include "base/AddFile.h"
+#include "base/Block.h"
+#include "cli/BaseCommands.h"
+#include "cli/CliError.h"
+#include "cli/CliOptions.h"
+#include "cli/CliRunContext.h"
+#include "cli/CommandEnv.h"
+#include "cli/DictionaryCommand.h"
+#include "cli/ErrorText.h"
+#include "cli/GrammarCommands.h"
+#include "cli/PhraseCommand.h"
+#include "cli/SearchCommands.h"
+#include "cli/Utf8Edge.h"
+
+namespace litomer::cli {
+
+namespace {
+
+void write_words(const std::vector<std::string>& words, std::ostream& out) {
+    std::string text;
+    for (const std::string& w : words) {
+        append_utf8(w, text);
+        text += '\n';
+        if (text.size() >= (1u << 16)) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            text.clear();
+        }
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// Room in words for as many words as the base has lines, taken at once and
+// backed by large pages where the system offers them: grown step by step, a
+// large answer (a quarter of a million words) cost more page faults than its
+// search. Pages no answer reaches are never touched.
+void make_room(std::vector<std::string>& words, OpenBase& base) {
+    const size_t lines = base.words().ini().line_count();
+    if (words.capacity() >= lines) return;
+    words.reserve(lines);
+    prefer_huge_pages(words.data(), words.capacity() * sizeof(std::string));
+}
+
+// All of in; CliError when it cannot be read.
+std::string read_all(std::istream& in) {
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw CliError("cannot read the standard input");
+    return text;
+}
+
+}  // namespace
+
+int run_search_command(const CliOptions& o, CommandEnv& env) {
+    CliStreams& io = env.io();
+    OpenBase& base = env.base(o);
+    const grammar::GrammarFilter filter = env.grammar().filter(o);
+    if (o.command == "phrase") return run_phrase(o, base, filter, io);
+    CliRunContext ctx;
+    std::vector<std::string>& words = env.room();
+    words.clear();
+    make_room(words, base);
+    if (!run_search(o, base, ctx, words)) {
+        io.err << "litomer-cli: stopped\n";
+        return kExitInterrupted;
+    }
+    keep_words(filter, words);
+    write_words(words, io.out);
+    return words.empty() ? kExitNothing : kExitFound;
+}
+
+int run_add_command(const CliOptions& o, CommandEnv& env) {
+    const AddReport r = add_words(env.base(o), o.operands, env.io().err);
+    if (r.refused > 0) return kExitError;
+    return r.added > 0 ? kExitFound : kExitNothing;
+}
+
+int run_import_command(const CliOptions& o, CommandEnv& env) {
+    CliStreams& io = env.io();
+    OpenBase& base = env.base(o);
+    const std::string& list = o.operands.at(0);
+    AddFileText file = list == "-" ? AddFileText::from_text(read_all(io.in)) : AddFileText(list);
+    CliRunContext ctx;
+    AddReport r;
+    try {
+        r = import_words(base, std::move(file), ctx,
+                         io.err_is_terminal ? ImportProgress::bar : ImportProgress::count, io.err);
+    } catch (const EIniFileException& e) {
+        throw CliError(error_text(e) +
+                       "; the import stopped there: the words it wrote before stay in the base, "
+                       "the rest of the list was not added");
+    }
+    io.err << "litomer-cli: " << (r.stopped ? "stopped after " : "read ") << r.lines
+           << " lines: " << r.added << " added, " << (r.lines - r.added - r.refused)
+           << " already there, " << r.refused << " not storable\n";
+    if (r.stopped) return kExitInterrupted;
+    return r.added > 0 ? kExitFound : kExitNothing;
+}
+
+int run_stats_command(const CliOptions& o, CommandEnv& env) {
+    return write_stats(env.base(o), env.io().out) > 0 ? kExitFound : kExitNothing;
+}
+
+int run_grammar_command(const CliOptions& o, CommandEnv& env) {
+    return run_grammar(o, env.grammar(), env.io().in, env.io().out);
+}
+
+int run_dictionary_command(const CliOptions& o, CommandEnv& env) {
+    return run_dictionary(
+        o, env.grammar(), [&] { return env.base_path(o); }, env.io());
+}
+
+}  // namespace litomer::cli
