@@ -37,6 +37,20 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
         // would happen for them.
         long long next = count;  // the keys from next on are done
         const uint32_t need = wanted.mask();
+        // The records of the keys that pass are fetched from memory
+        // kRecordAhead keys ahead of their turn, their texts kTextAhead
+        // ahead: the keys above these marks were looked at.
+        constexpr long long kRecordAhead = 32, kTextAhead = 16;
+        long long record_mark = count, text_mark = count;
+        auto fetch_ahead = [&](long long idx) {
+            if (!keys.current()) return;
+            for (; record_mark > 0 && record_mark > idx - kRecordAhead; --record_mark)
+                if ((keys.letters(static_cast<size_t>(record_mark - 1)) & need) == need)
+                    keys.fetch_ahead(static_cast<size_t>(record_mark - 1), false);
+            for (; text_mark > 0 && text_mark > idx - kTextAhead; --text_mark)
+                if ((keys.letters(static_cast<size_t>(text_mark - 1)) & need) == need)
+                    keys.fetch_ahead(static_cast<size_t>(text_mark - 1), true);
+        };
         while (next > 0 && ctx.running()) {
             const long long floor = std::min(next, below) - 1;
             long long idx = next - 1;
@@ -60,6 +74,7 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
                 if (guard.changed(a, 100 - q)) ctx.progress(fraction_progress(a, b, 100 - q));
             }
             const size_t i = static_cast<size_t>(idx);
+            fetch_ahead(idx);
             if ((keys.letters(i) & need) == need && wanted.contained_in_upper_after_mask(keys[i]))
                 base.find_anagrams_at(keys, i, results);
         }
