@@ -21,6 +21,19 @@ class WindowRunContext : public RunContext {
         until_pump_ = kPumpEvery;
         ui::Application->ProcessMessages();
     }
+    // As n calls of pump(): only the calls that ask the application can
+    // change the flag, so only they are made.
+    size_t pump_many(size_t n) override {
+        size_t done = 0;
+        while (n - done >= static_cast<size_t>(until_pump_)) {
+            done += static_cast<size_t>(until_pump_);
+            until_pump_ = kPumpEvery;
+            ui::Application->ProcessMessages();
+            if (!running()) return done;
+        }
+        until_pump_ -= static_cast<int>(n - done);
+        return n;
+    }
     bool running() const override { return form_.state.running; }
     void progress(const std::string& text) override { form_.StatusBar1.Panels(1).setText(text); }
 

@@ -29,14 +29,16 @@ class KeyList {
     // Whether the lines are still those of the base as it is in memory.
     bool current() const { return ini_ && generation_ == ini_->load_generation(); }
 
-  private:
-    friend class IniFile;
-    friend class KeyCursor;
     // Asks for the i-th key's record (text: its text) to be fetched from
-    // memory ahead of its turn.
+    // memory ahead of its turn in a scan; the text only once the record is
+    // there, or the scan waits for the record.
     void fetch_ahead(size_t i, bool text) const {
         if (current()) ini_->fetch_ahead(lines_[i], text);
     }
+
+  private:
+    friend class IniFile;
+    friend class KeyCursor;
 
     const IniFile* ini_ = nullptr;
     uint64_t generation_ = 0;

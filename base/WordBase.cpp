@@ -61,19 +61,33 @@ void for_each_word(std::string_view v, F&& f) {
 // Appends the words of a value, lower-cased, in stored order; their number.
 int split_words(std::string_view v, std::vector<std::string>& results) {
     int count = 0;
-    for_each_word(v, [&](std::string_view word) {
-        std::string& added = results.emplace_back(word);
-        for (char& c : added) c = ansi_lower(c);
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = v.find('|', start);
+        const size_t end = bar == std::string_view::npos ? v.size() : bar;
+        // Made in place, lower-cased as it is copied.
+        std::string& added = results.emplace_back(end - start, '\0');
+        char* d = added.data();
+        for (size_t i = start; i < end; ++i) *d++ = ansi_lower(v[i]);
         ++count;
-        return true;
-    });
-    return count;
+        if (bar == std::string_view::npos) return count;
+        start = bar + 1;
+    }
 }
 
 // True when key is already its own letter key: no blanks at its ends, upper
 // case, sorted. Keys read from the base are, so they need no new string.
 bool is_own_letter_key(std::string_view key) {
     if (key.empty()) return true;
+    // The usual key, Russian capitals only: in order is all there is to see.
+    unsigned char last = 0xC0;
+    size_t i = 0;
+    for (; i < key.size(); ++i) {
+        const auto u = static_cast<unsigned char>(key[i]);
+        if (u < last || u > 0xDF) break;
+        last = u;
+    }
+    if (i == key.size()) return true;
     if (static_cast<unsigned char>(key.front()) <= 0x20 ||
         static_cast<unsigned char>(key.back()) <= 0x20)
         return false;

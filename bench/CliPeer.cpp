@@ -42,24 +42,14 @@ CliBatch::~CliBatch() {
     if (pid_ > 0) ::waitpid(pid_, &status, 0);
 }
 
-bool CliBatch::read_line(std::string& line) {
+bool CliBatch::read_more() {
     for (;;) {
-        const size_t nl = buffer_.find('\n', pos_);
-        if (nl != std::string::npos) {
-            line.assign(buffer_, pos_, nl - pos_);
-            pos_ = nl + 1;
-            return true;
-        }
-        // What was taken goes only now, once a read's worth: dropping it line
-        // by line would move the rest of the buffer for every word and put
-        // the reader's own time into the program's.
-        buffer_.erase(0, pos_);
-        pos_ = 0;
         char buf[1 << 16];
         const ssize_t n = ::read(from_, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         buffer_.append(buf, static_cast<size_t>(n));
+        return true;
     }
 }
 
@@ -69,13 +59,34 @@ double CliBatch::ask(const std::string& line, std::vector<std::string>& words) {
     const auto t0 = std::chrono::steady_clock::now();
     if (::write(to_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
         throw std::runtime_error("litomer-cli --batch does not take its input");
-    std::string word;
+    // The answer is read whole and split into words only once the clock has
+    // stopped: the bench's own copies of a quarter of a million words are no
+    // part of the program's time (grep's output is read whole too). It ends
+    // with an empty line: a line break at its start, or two in a row.
+    size_t scanned = pos_;
+    size_t end;  // the line break of the empty line
     for (;;) {
-        if (!read_line(word)) throw std::runtime_error("litomer-cli --batch ended early");
-        if (word.empty()) break;
-        words.push_back(word);
+        if (buffer_.size() > pos_ && buffer_[pos_] == '\n') {
+            end = pos_;
+            break;
+        }
+        const size_t two = buffer_.find("\n\n", scanned > pos_ ? scanned - 1 : pos_);
+        if (two != std::string::npos) {
+            end = two + 1;
+            break;
+        }
+        scanned = buffer_.size();
+        if (!read_more()) throw std::runtime_error("litomer-cli --batch ended early");
     }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const auto t1 = std::chrono::steady_clock::now();
+    for (size_t at = pos_; at < end;) {
+        const size_t nl = buffer_.find('\n', at);
+        words.emplace_back(buffer_, at, nl - at);
+        at = nl + 1;
+    }
+    buffer_.erase(0, end + 1);
+    pos_ = 0;
+    return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
 std::string from_letters_regex(const std::string& letters) {

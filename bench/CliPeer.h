@@ -20,12 +20,13 @@ class CliBatch {
 
     // Sends one search line (UTF-8) and reads its answer up to the empty
     // line that ends it; returns the milliseconds between the two. words
-    // gets the answer's lines (UTF-8). Raises std::runtime_error when the
-    // process ends or fails to answer.
+    // gets the answer's lines (UTF-8), split after the time is taken. Raises std::runtime_error
+    // when the process ends or fails to answer.
     double ask(const std::string& line, std::vector<std::string>& words);
 
   private:
-    bool read_line(std::string& line);
+    // Appends what the program wrote next to buffer_; false at its end.
+    bool read_more();
 
     pid_t pid_ = -1;
     int to_ = -1;

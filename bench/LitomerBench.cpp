@@ -17,6 +17,7 @@
 // target is missed.
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -180,6 +182,7 @@ class Bench {
     void phrase_rows();
     void check_base();
     void import_utf8_list();
+    void import_on_busy_cores();
     void dictionary_rows();
     void print_table() const;
 
@@ -243,46 +246,91 @@ void Bench::start_fresh() {
     empty_rss_kib_ = rss_kib();
 }
 
-void Bench::import_list() {
-    // A zero-interval timer fires once each time the event loop really
-    // processes events: the longest time between two firings is the longest
-    // time the window did not respond.
+// An import clicked in form, timed from the click to the end of its handler,
+// with the longest time the window did not respond meanwhile: a
+// zero-interval timer fires once each time the event loop really processes
+// events, and the longest time between two firings (the click and the end
+// of the handler count as firings) is that pause.
+struct ImportTiming {
+    double ms = 0;
+    double longest_pause = 0;
+    double longest_at = 0;  // when the longest pause began, from the click
+    long pumps = 0;
+    std::vector<std::pair<double, double>> long_pauses;  // (began at, ms) over 100 ms
+};
+
+ImportTiming time_import(const std::function<void()>& click) {
+    ImportTiming t;
     QTimer timer;
     timer.setInterval(0);
     Clock::time_point last;
-    double longest_pause = 0;
-    long pumps = 0;
-    double longest_at = 0;  // when the longest pause began, from the click
     Clock::time_point t0;
     auto note_pause = [&](Clock::time_point now) {
         const double pause = ms_between(last, now);
-        if (pause > 100) long_pauses_.push_back({ms_between(t0, last), pause});
-        if (pause > longest_pause) {
-            longest_pause = pause;
-            longest_at = ms_between(t0, last);
+        if (pause > 100) t.long_pauses.push_back({ms_between(t0, last), pause});
+        if (pause > t.longest_pause) {
+            t.longest_pause = pause;
+            t.longest_at = ms_between(t0, last);
         }
         last = now;
     };
     QObject::connect(&timer, &QTimer::timeout, [&] {
         note_pause(Clock::now());
-        ++pumps;
+        ++t.pumps;
     });
     timer.start();
-
-    const size_t messages = boxes_.messages.size();
     t0 = Clock::now();
     last = t0;
-    click(form_->Button6);
+    click();
     const auto t1 = Clock::now();
     note_pause(t1);
     timer.stop();
+    t.ms = ms_between(t0, t1);
+    return t;
+}
+
+// Other programs that keep every core busy while it lives: one process per
+// core, each spinning, at the same priority as the bench. They are ended by
+// their ids when it goes.
+class BusyCores {
+  public:
+    BusyCores() {
+        const long cores = std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN));
+        for (long i = 0; i < cores; ++i) {
+            const pid_t pid = ::fork();
+            if (pid < 0) break;
+            if (pid == 0) {
+                volatile unsigned long spin = 0;
+                for (;;) spin = spin + 1;
+            }
+            pids_.push_back(pid);
+        }
+    }
+    ~BusyCores() {
+        for (pid_t pid : pids_) ::kill(pid, SIGKILL);
+        for (pid_t pid : pids_) ::waitpid(pid, nullptr, 0);
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+    size_t count() const { return pids_.size(); }
+
+  private:
+    std::vector<pid_t> pids_;
+};
+
+void Bench::import_list() {
+    const size_t messages = boxes_.messages.size();
+    const ImportTiming t = time_import([&] { click(form_->Button6); });
+    const double longest_pause = t.longest_pause, longest_at = t.longest_at;
+    const long pumps = t.pumps;
+    long_pauses_ = t.long_pauses;
 
     const bool done = boxes_.messages.size() == messages + 1 &&
                       boxes_.messages.back() == "Заливка слов из фила add.ini выполнена"_w;
     if (!done) fail("the import did not end with its message");
 
     Row import{"import of the list from add.ini"};
-    import.ours = ms_between(t0, t1);
+    import.ours = t.ms;
     import.target = "<= 10 s";
     import.met = import.ours <= 10000;
     import.note = "base file " + std::to_string(fs::file_size(base_path()) / 1024) + " KiB";
@@ -345,6 +393,47 @@ void Bench::import_utf8_list() {
             row.met = false;
             fail("the UTF-8 import left another base file");
         }
+        rows_.insert(rows_.begin() + static_cast<long>(pause_row_) + 1, row);
+    }
+    fs::current_path(home);
+    fs::remove_all(dir);
+}
+
+// The import of the list again, by a first start in a folder of its own,
+// while other programs keep every core busy (one spinning process a core):
+// the longest pause of the window when the machine is not the window's alone.
+void Bench::import_on_busy_cores() {
+    char templ[] = "/tmp/litomer_bench_busy.XXXXXX";
+    if (!::mkdtemp(templ)) throw std::runtime_error("cannot make a temporary folder");
+    const fs::path dir = templ;
+    fs::copy_file(list_, dir / "add.ini");
+    const fs::path home = fs::current_path();
+    fs::current_path(dir);
+    {
+        AppState state((dir / "litomer.INI").string());
+        TForm1 form(state);
+        form.Show();
+        QCoreApplication::processEvents();
+        const size_t messages = boxes_.messages.size();
+        size_t spinners = 0;
+        ImportTiming t;
+        {
+            BusyCores busy;
+            spinners = busy.count();
+            t = time_import([&] { click(form.Button6); });
+        }
+        if (boxes_.messages.size() != messages + 1)
+            fail("the import on busy cores did not end with its message");
+        Row row{"import on busy cores: longest pause of the window"};
+        row.ours = t.longest_pause;
+        row.target = "<= 50 ms";
+        row.met = t.longest_pause <= 50;
+        char note[200];
+        std::snprintf(note, sizeof note,
+                      "%zu spinning processes beside it; import %.0f ms, %ld pumps; the longest "
+                      "began %.0f ms after the click; %zu pauses over 100 ms",
+                      spinners, t.ms, t.pumps, t.longest_at, t.long_pauses.size());
+        row.note = note;
         rows_.insert(rows_.begin() + static_cast<long>(pause_row_) + 1, row);
     }
     fs::current_path(home);
@@ -1154,6 +1243,7 @@ int Bench::run() {
         phrase_rows();
         check_base();
         import_utf8_list();
+        import_on_busy_cores();
         dictionary_rows();
     } catch (const Exception& e) {
         fail("error: " + cp1251_to_utf8(e.message()));

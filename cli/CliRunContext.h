@@ -28,6 +28,8 @@ inline bool stop_requested() {
 class CliRunContext : public RunContext {
   public:
     void pump() override {}
+    // Nothing to pump: the flag is read once.
+    size_t pump_many(size_t n) override { return n == 0 || running() ? n : 1; }
     bool running() const override { return !stop_requested(); }
     void progress(const std::string& text) override { (void)text; }
 };

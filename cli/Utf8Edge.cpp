@@ -1,7 +1,11 @@
 #include "cli/Utf8Edge.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
+#include "base/Check.h"
 #include "cli/CliError.h"
 #include "text/Text.h"
 
@@ -25,19 +29,33 @@ std::string to_utf8(std::string_view cp1251) {
 }
 
 void append_utf8(std::string_view cp1251, std::string& out) {
-    static const std::array<std::string, 256> table = [] {
-        std::array<std::string, 256> t;
-        for (int b = 0; b < 256; ++b) t[b] = cp1251_to_utf8(std::string(1, static_cast<char>(b)));
+    // Each byte's UTF-8 (at most 3 bytes) in the low bytes of a word, its
+    // length in the top byte: a character is one store and one step, and
+    // the room for the whole text is taken once.
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const std::string u = cp1251_to_utf8(std::string(1, static_cast<char>(b)));
+            LITOMER_CHECK(!u.empty() && u.size() <= 3,
+                          "a Windows-1251 byte takes 1 to 3 UTF-8 bytes");
+            uint32_t code = static_cast<uint32_t>(u.size()) << 24;
+            for (size_t i = 0; i < u.size(); ++i)
+                code |= static_cast<uint32_t>(static_cast<unsigned char>(u[i])) << (8 * i);
+            t[b] = code;
+        }
         return t;
     }();
+    static_assert(std::endian::native == std::endian::little, "the UTF-8 bytes stored first");
+    const size_t at = out.size();
+    // Four bytes of room a character: every store writes four.
+    out.resize(at + 4 * cp1251.size());
+    char* dst = out.data() + at;
     for (char c : cp1251) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out += c;
-        } else {
-            out += table[b];
-        }
+        const uint32_t code = table[static_cast<unsigned char>(c)];
+        std::memcpy(dst, &code, 4);  // little-endian: the UTF-8 bytes first
+        dst += code >> 24;
     }
+    out.resize(static_cast<size_t>(dst - out.data()));
 }
 
 }  // namespace litomer::cli

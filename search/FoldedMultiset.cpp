@@ -17,10 +17,13 @@ FoldedMultiset::FoldedMultiset(std::string_view letters, bool yo_as_e)
 bool FoldedMultiset::contained_in(std::string_view key) const {
     if (total_ == 0) return true;
     if (total_ > key.size()) return false;
+    // The case table is found once, not once a character.
+    const auto& t = letters_detail::tables();
+    const auto& upper = yo_as_e_ ? t.upper_no_yo : t.upper;
     size_t matched = 0;
     for (char c : key)
-        if (left_[upper_letter(c, yo_as_e_)]-- > 0) ++matched;
-    for (char c : key) ++left_[upper_letter(c, yo_as_e_)];
+        if (left_[upper[static_cast<unsigned char>(c)]]-- > 0) ++matched;
+    for (char c : key) ++left_[upper[static_cast<unsigned char>(c)]];
     return matched == total_;
 }
 

@@ -18,6 +18,8 @@ class FoldedMultiset {
     bool contained_in(std::string_view key) const;
     // False when a key with that letter_mask cannot hold the letters.
     bool may_be_in(uint32_t key_letters) const { return (key_letters & mask_) == mask_; }
+    // The bits may_be_in asks of a key's letter_mask.
+    uint32_t mask() const { return mask_; }
     size_t size() const { return total_; }
 
   private:

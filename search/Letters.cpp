@@ -46,6 +46,9 @@ LetterMultiset::LetterMultiset(std::string_view letters)
     : total_(letters.size()), mask_(letter_mask(letters)) {
     for (char c : letters) ++need_[byte_of(c)];
     left_ = need_;
+    singles_ = true;
+    for (char c : letters)
+        singles_ = singles_ && byte_of(c) >= 0xC0 && byte_of(c) <= 0xDF && need_[byte_of(c)] == 1;
 }
 
 template <bool Upper>
@@ -66,6 +69,18 @@ bool LetterMultiset::contained_in(std::string_view key) const {
     return test<false>(key);
 }
 bool LetterMultiset::contained_in_upper(std::string_view key) const {
+    return test<true>(key);
+}
+
+bool LetterMultiset::contained_in_upper_after_mask(std::string_view key) const {
+    if (total_ > key.size()) return false;
+    if (singles_) {
+        // Bytes 0xC0..0xFF are а..я in either case, each with a mask bit of
+        // its own: the mask told the truth.
+        bool russian = true;
+        for (char c : key) russian &= byte_of(c) >= 0xC0;
+        if (russian) return true;
+    }
     return test<true>(key);
 }
 

@@ -36,6 +36,11 @@ class LetterMultiset {
     bool may_be_in(uint32_t key_letters) const { return (key_letters & mask_) == mask_; }
     // The bits may_be_in asks of a key's letter_mask.
     uint32_t mask() const { return mask_; }
+    // contained_in_upper(key), for a key whose letter_mask passed may_be_in.
+    // When every letter is one of А..Я and none is given twice, a key of
+    // Russian letters only holds them all by its mask alone: it is not
+    // counted.
+    bool contained_in_upper_after_mask(std::string_view key) const;
 
   private:
     template <bool Upper>
@@ -44,6 +49,7 @@ class LetterMultiset {
     std::array<int32_t, 256> need_{};
     size_t total_ = 0;
     uint32_t mask_ = 0;
+    bool singles_ = false;  // every letter one of А..Я, none twice
     // Working counts, restored after every test.
     mutable std::array<int32_t, 256> left_{};
 };

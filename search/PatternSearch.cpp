@@ -17,7 +17,6 @@ bool search_pattern(WordBase& base, const WordPattern& pattern, const PatternQue
     for (char c : query.excluded) excluded[upper_letter(c, query.yo_as_e)] = true;
     const bool any_excluded = !query.excluded.empty();
     auto wanted = [&](const KeyList& keys, size_t i) {
-        if (!known.may_be_in(keys.letters(i))) return false;
         const std::string_view key = keys[i];
         if (!known.contained_in(key)) return false;
         if (any_excluded)
@@ -32,7 +31,7 @@ bool search_pattern(WordBase& base, const WordPattern& pattern, const PatternQue
     base.refresh();
     for (int length = first; length <= last && ctx.running(); ++length) {
         candidates.clear();
-        if (!scan_keys_of_length(base, length, false, ctx, wanted, candidates)) break;
+        if (!scan_keys_of_length(base, length, false, ctx, known.mask(), wanted, candidates)) break;
         for (const std::string& word : candidates) {
             if (!pattern.matches(word)) continue;
             results.push_back(word);

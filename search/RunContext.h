@@ -5,6 +5,7 @@
 // running flag at the Nth pump.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace litomer {
@@ -14,6 +15,18 @@ class RunContext {
     virtual ~RunContext() = default;
     // Let the window process pending messages (a stop click lands here).
     virtual void pump() = 0;
+    // n pumps in a row, each followed by a look at running(), with nothing
+    // else between them: stops after the first pump that leaves the flag
+    // clear. Returns the number of pumps made (n when the flag stayed set).
+    // A search that passes over many keys without testing them pumps for
+    // them at once; a context may do it faster than n calls.
+    virtual size_t pump_many(size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            pump();
+            if (!running()) return i + 1;
+        }
+        return n;
+    }
     // The search-running flag: the engine goes on only while it is set.
     virtual bool running() const = 0;
     // Show text on the progress panel.

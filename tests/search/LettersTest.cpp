@@ -97,3 +97,30 @@ TEST(LettersTest, QuickTestNeverRefusesAKeyThatHoldsTheLetters) {
     EXPECT_FALSE(
         LetterMultiset(utf8_to_cp1251("Ж")).may_be_in(letter_mask(utf8_to_cp1251("ЕИМПРР"))));
 }
+
+namespace {
+
+// The test after the mask answers as the counting test for every key whose
+// mask passed: where the mask alone decides (Russian letters, none wanted
+// twice) and where it cannot (Ё shares И's bit, a hyphen or a Latin letter
+// shares a Russian letter's, a letter is wanted twice, the key is too short
+// or gone).
+TEST(LettersTest, TestAfterTheMaskAgreesWithTheCount) {
+    const char* letters[] = {"АЯ", "АПЕЛЬСИН", "РРЕМ", "И", "Ё", "ЁИ", "Ф-", "", "ЯЯ"};
+    const char* keys[] = {"АЯ", "АЯЯ", "ая", "АЕИЛНПСЬ", "ЕМРР", "ЕМР",  "ЁКЛА", "ЁИ",      "ИЙ",
+                          "Ё",  "-ФЫ", "Ф",  "",         "ЁЯ",   "АВЯ-", "А",    "аeльпсин"};
+    for (const char* l : letters) {
+        const LetterMultiset wanted(utf8_to_cp1251(l));
+        // A key that is gone reads as empty and passes any mask.
+        EXPECT_EQ(wanted.contained_in_upper_after_mask(""), wanted.contained_in_upper(""))
+            << "letters " << l << ", a key that is gone";
+        for (const char* k : keys) {
+            const std::string key = utf8_to_cp1251(k);
+            if (!wanted.may_be_in(letter_mask(key))) continue;
+            EXPECT_EQ(wanted.contained_in_upper_after_mask(key), wanted.contained_in_upper(key))
+                << "letters " << l << ", key " << k;
+        }
+    }
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include "search/PatternSearch.h"
 
+#include <algorithm>
+
 #include "search/IncompleteWordSearch.h"
 #include "tests/search/SearchTestSupport.h"
 
@@ -63,6 +65,46 @@ TEST(PatternSearchTest, SameAsTheWindowForPlainPatterns) {
             ASSERT_TRUE(search_incomplete_word(b.base, window, ctx, expected));
             EXPECT_EQ(run(b, pattern, excluded), to_utf8(expected)) << pattern << " " << excluded;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Keys that cannot hold the pattern's letters are passed over in bulk: each
+// still costs exactly one pump, a stop at any pump ends the search right
+// there (no pump after it) with the words of the keys before it only.
+// Catches a bulk step that pumps too often or too seldom, or that tests a
+// key after the stop.
+TEST(PatternSearchTest, KeysPassedOverStillPumpOnceEachAndStopExactly) {
+    SmallBase b = make_base();
+    const WordPattern p(utf8_to_cp1251("*ость"), '+', false);
+    PatternQuery q;
+    q.longest = 6;
+    RecordingContext whole;
+    std::vector<std::string> all;
+    ASSERT_TRUE(search_pattern(b.base, p, q, whole, all));
+    // Lengths 4..6: 2 + 1 + 2 sections, 4 + 2 + 4 keys, one pump each.
+    EXPECT_EQ(whole.pumps, 15);
+    for (int stop = 1; stop <= whole.pumps; ++stop) {
+        RecordingContext ctx;
+        ctx.stop_at = stop;
+        std::vector<std::string> results;
+        EXPECT_FALSE(search_pattern(b.base, p, q, ctx, results)) << stop;
+        EXPECT_EQ(ctx.pumps, stop) << "no pump after the stop";
+        ASSERT_LE(results.size(), all.size()) << stop;
+        EXPECT_TRUE(std::equal(results.begin(), results.end(), all.begin())) << stop;
+    }
+    // Stopped at the pump of the 4-letter key ОСТЬ (after the sections 4_0
+    // and 4_1 and the keys ЛЕТО, ЁЛКА, ЕЛКА): it is not tested; stopped at
+    // the next pump (the section 5_0), the 4-letter words are in.
+    for (const auto& [stop, words] : {std::pair{6, Words{}}, std::pair{7, Words{"ость"}}}) {
+        RecordingContext ctx;
+        ctx.stop_at = stop;
+        std::vector<std::string> results;
+        search_pattern(b.base, p, q, ctx, results);
+        EXPECT_EQ(to_utf8(results), words) << stop;
     }
 }
 
