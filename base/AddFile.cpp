@@ -201,24 +201,22 @@ AddFileText::AddFileText(const std::string& path, FileSystem& fs) {
     }
 }
 
-AddFileText AddFileText::from_text(std::string_view text) {
+AddFileText AddFileText::from_memory(std::string_view text, bool decide) {
     AddFileText t;
     t.allocate(text.size() + 1);
     std::memcpy(t.data_, text.data(), text.size());
     LineCounter counter;
     counter.feed(t.data_, 0, text.size());
-    t.finish(counter);
+    t.finish(counter, decide);
     return t;
 }
 
+AddFileText AddFileText::from_text(std::string_view text) {
+    return from_memory(text, true);
+}
+
 AddFileText AddFileText::from_cp1251_text(std::string_view text) {
-    AddFileText t;
-    t.allocate(text.size() + 1);
-    std::memcpy(t.data_, text.data(), text.size());
-    LineCounter counter;
-    counter.feed(t.data_, 0, text.size());
-    t.finish(counter, false);
-    return t;
+    return from_memory(text, false);
 }
 
 AddFileText::AddFileText(AddFileText&& other) noexcept

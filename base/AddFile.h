@@ -72,6 +72,8 @@ class AddFileText {
     AddFileText() = default;
     void allocate(size_t capacity);
     void finish(const LineCounter& counter, bool decide = true);
+    // A list copied from text; decide: its encoding is guessed as a file's.
+    static AddFileText from_memory(std::string_view text, bool decide);
     void decide_encoding();
 
     char* data_ = nullptr;
