@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Block.h"
 #include "base/FileSystem.h"
 
 namespace litomer {
@@ -70,12 +71,15 @@ class AddFileText {
     };
 
     AddFileText() = default;
+    // Room for capacity bytes, keeping the text so far.
     void allocate(size_t capacity);
     void finish(const LineCounter& counter, bool decide = true);
     void decide_encoding();
 
-    char* data_ = nullptr;
-    size_t mapped_ = 0;
+    // The text, in its own mapping, so the pages of lines already imported
+    // can be handed back while the import goes on.
+    Block block_;
+    char* data_ = nullptr;  // block_.data()
     size_t size_ = 0;
     size_t pos_ = 0;
     size_t given_back_ = 0;

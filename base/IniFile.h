@@ -49,6 +49,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/KeyHit.h"
+
 namespace litomer {
 
 class FileSystem;
@@ -123,10 +125,7 @@ class IniFile {
     // Every entry whose key is key, in any section (for sections listed twice,
     // only the first of that name). Fills up to max hits and returns how many
     // there are. An entry with an empty value is reported with an empty value.
-    struct KeyHit {
-        const std::string* section;
-        std::string_view value;
-    };
+    using KeyHit = litomer::KeyHit;
     size_t peek_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const;
     // The number of keys of the section (0 when missing).
     size_t peek_key_count(std::string_view section) const;
