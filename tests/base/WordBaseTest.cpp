@@ -9,11 +9,13 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 
 #include <filesystem>
 #include <stdexcept>
 
 #include "base/LetterKey.h"
+#include "base/WriteBatch.h"
 #include "tests/base/FaultyFileSystem.h"
 #include "tests/base/TempDir.h"
 #include "text/Text.h"
@@ -283,8 +285,8 @@ TEST_F(WordBaseTest, EveryStoredWordIsFoundByItsOwnAnagram) {
         const bool fresh =
             std::find(stored.begin(), stored.end(), AnsiUpperCase(Trim(w))) == stored.end();
         EXPECT_EQ(base.add_word(w), !storable ? Added::kRefused
-                                   : fresh   ? Added::kAdded
-                                             : Added::kAlreadyThere);
+                                    : fresh   ? Added::kAdded
+                                              : Added::kAlreadyThere);
         if (storable && fresh) stored.push_back(AnsiUpperCase(Trim(w)));
     }
     base.end_batch();
@@ -441,7 +443,7 @@ TEST_F(WordBaseTest, AnImportKilledMidWayLeavesTheLastCheckpoint) {
         words.checkpoint();
         for (int i = 0; i < 80000; ++i) words.add_word(long_word(i));
         words.checkpoint_step(std::chrono::milliseconds(0));  // a write begins...
-        ::kill(::getpid(), SIGKILL);                        // ...and never ends
+        ::kill(::getpid(), SIGKILL);                          // ...and never ends
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -474,6 +476,9 @@ TEST_F(WordBaseTest, ImportsAndAddsOfThreeProcessesAtOnceAllReachTheBase) {
             IniFile own(path);
             WordBase words(own);
             body(own, words);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "writer %d: %s\n", static_cast<int>(::getpid()), e.what());
+            code = 1;
         } catch (...) {
             code = 1;
         }
@@ -647,7 +652,8 @@ TEST(WordBaseWhileAnotherWrites, AFailureWhileAddingAgainLosesNoWord) {
     for (int i = 0; i < kWords; ++i) ASSERT_EQ(ours.add_word(word(i)), Added::kAdded);
     ASSERT_EQ(theirs.add_word("волос"_w), Added::kAdded);
     const std::string theirs_only = read_bytes(path);
-    fs.at(Moment::kWordAddedAgain, [] { throw std::runtime_error("out of memory, say"); }, 4);
+    fs.at(
+        Moment::kWordAddedAgain, [] { throw std::runtime_error("out of memory, say"); }, 4);
     EXPECT_THROW(ours.checkpoint(), std::runtime_error);
     EXPECT_EQ(read_bytes(path), theirs_only) << "nothing written";
     EXPECT_FALSE(ours.clean());
@@ -659,8 +665,7 @@ TEST(WordBaseWhileAnotherWrites, AFailureWhileAddingAgainLosesNoWord) {
     IniFile fresh(path);
     WordBase check(fresh);
     std::vector<std::string> words;
-    for (int i = 0; i < kWords; ++i)
-        EXPECT_EQ(check.find_anagrams(word(i), words), 1) << i;
+    for (int i = 0; i < kWords; ++i) EXPECT_EQ(check.find_anagrams(word(i), words), 1) << i;
     EXPECT_EQ(check.find_anagrams("последнее"_w, words), 1);
     words.clear();
     check.find_anagrams("слово"_w, words);
@@ -693,4 +698,31 @@ TEST(WordBaseWhileAnotherWrites, WordsOfAFailedBatchGoInWithTheNextAdd) {
     std::vector<std::string> words;
     for (const char* w : {"кот", "лето", "рим"})
         EXPECT_EQ(check.find_anagrams(utf8_to_cp1251(w), words), 1) << w;
+}
+
+// Catches a batch whose end threw from its destructor while another error was
+// on its way (the program ended), and words such an end dropped.
+TEST(WordBaseWhileAnotherWrites, ABatchLeftByAnErrorEndsQuietlyAndKeepsItsWords) {
+    using litomer::test::FaultyFileSystem;
+    using Op = FaultyFileSystem::Op;
+    TempDir dir;
+    const std::string path = dir.file("litomer.INI");
+    FaultyFileSystem fs;
+    IniFile ini(path, fs);
+    WordBase base(ini);
+    try {
+        WriteBatch batch(base, std::chrono::hours(1));
+        ASSERT_EQ(base.add_word("лето"_w), Added::kAdded);
+        fs.at(Moment::kBeforeRename, [&] { fs.fail(Op::kRename, 1, EIO); });
+        throw std::runtime_error("the handler's own error");
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "the handler's own error");
+    }
+    EXPECT_FALSE(base.clean()) << "the word waits";
+    ASSERT_EQ(base.add_word("кот"_w), Added::kAdded);
+    IniFile fresh(path);
+    WordBase check(fresh);
+    std::vector<std::string> words;
+    EXPECT_EQ(check.find_anagrams("тело"_w, words), 1);
+    EXPECT_EQ(check.find_anagrams("ток"_w, words), 1);
 }
