@@ -476,6 +476,10 @@ TEST_F(WordBaseTest, ImportsAndAddsOfThreeProcessesAtOnceAllReachTheBase) {
             IniFile own(path);
             WordBase words(own);
             body(own, words);
+        } catch (const EIniFileException& e) {
+            std::fprintf(stderr, "writer %d: %s (%s)\n", static_cast<int>(::getpid()), e.what(),
+                         e.reason().c_str());
+            code = 1;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "writer %d: %s\n", static_cast<int>(::getpid()), e.what());
             code = 1;
