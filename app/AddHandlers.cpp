@@ -17,10 +17,18 @@ void TForm1::Button3Click() {
         // Blanks are no word: refused like an empty field.
         Label4.setCaption("чо добавлять"_w);
         StatusBar1.Panels(2).setText("Ошибка(4)"_w);
-    } else if (state.base.add_word(word)) {
-        Label4.setCaption("добавил"_w);
     } else {
-        Label4.setCaption(!WordBase::can_store(word) ? "ашипка"_w : "есть уже"_w);
+        switch (state.base.add_word(word)) {
+            case WordBase::Added::kAdded:
+                Label4.setCaption("добавил"_w);
+                break;
+            case WordBase::Added::kAlreadyThere:
+                Label4.setCaption("есть уже"_w);
+                break;
+            case WordBase::Added::kRefused:
+                Label4.setCaption("ашипка"_w);
+                break;
+        }
     }
     if (CheckBox6.Checked()) Edit1.setText(std::string());
     Edit1.SetFocus();
@@ -33,7 +41,7 @@ void TForm1::Button1Click() {
     } else {
         Label10.setTag(0);
         {
-            WriteBatch batch(state.ini, std::chrono::milliseconds(500));
+            WriteBatch batch(state.base, std::chrono::milliseconds(500));
             const int n = Memo2.LineCount();
             // The last line first; each line is read when its turn comes.
             for (int i = n - 1; i >= 0; --i) {
@@ -43,8 +51,10 @@ void TForm1::Button1Click() {
                 if (i >= static_cast<int>(lines.size())) continue;  // the list got shorter
                 const std::string line = lines[static_cast<size_t>(i)];
                 if (Trim(line).empty()) continue;  // a blank line is no word
-                if (state.base.add_word(line)) Label10.setTag(Label10.Tag() + 1);
+                if (state.base.add_word(line) == WordBase::Added::kAdded)
+                    Label10.setTag(Label10.Tag() + 1);
             }
+            batch.close();
         }
         const int m = Memo2.LineCount();
         const int added = Label10.Tag();

@@ -44,7 +44,7 @@ void TForm1::run_import(const std::function<AddFileText()>& open, const std::str
         AddFileText file = open();
         const std::string total = "Из: "_w + IntToStr(static_cast<long long>(file.line_count()));
         state.ini.reserve(file.line_count());
-        WriteBatch batch(state.ini, std::chrono::seconds(1));
+        WriteBatch batch(state.base, std::chrono::seconds(1));
         const auto go_on = [this] { return state.running; };
         const auto show = [&](const ImportCounts& c) {
             StatusBar1.Panels(3).setText(total + " Залил: "_w + IntToStr(c.added) + " Есть: "_w +

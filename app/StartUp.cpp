@@ -21,7 +21,7 @@ void TForm1::FormCreate() {
 
     bool added = false;
     for (std::string_view word : {"ТРОВИЛ"_w, "ПРИМЕР"_w, "КУЗМЕНТ"_w, "ПРОГРАММИСТ"_w}) {
-        if (state.base.add_word(word)) added = true;
+        if (state.base.add_word(word) == WordBase::Added::kAdded) added = true;
     }
     if (added) ui::Application->ShowMessage("База готова) неломай ее ^_^"_w);
 

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 #include "base/WordBase.h"
 #include "text/Text.h"
@@ -87,21 +86,9 @@ bool AddFileText::LineCounter::feed(const char* text, size_t from, size_t to) {
     return true;
 }
 
-// The text lives in its own anonymous mapping, so the pages of lines already
-// imported can be handed back while the import goes on.
 void AddFileText::allocate(size_t capacity) {
-    size_t pages = (capacity + page_size()) / page_size();
-    void* p = ::mmap(nullptr, pages * page_size(), PROT_READ | PROT_WRITE,
-                     MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    // Fewer, larger pages are filled faster; handing back part of one splits it.
-    ::madvise(p, pages * page_size(), MADV_HUGEPAGE);
-    if (data_) {
-        std::memcpy(p, data_, size_);
-        ::munmap(data_, mapped_);
-    }
-    data_ = static_cast<char*>(p);
-    mapped_ = pages * page_size();
+    block_.grow(capacity);
+    data_ = block_.data();
 }
 
 void AddFileText::finish(const LineCounter& counter, bool decide) {
@@ -175,11 +162,8 @@ AddFileText::AddFileText(const std::string& path, FileSystem& fs) {
         LineCounter counter;
         size_t got = 0;
         while (true) {
-            if (got == mapped_) {
-                size_ = got;
-                allocate(mapped_ * 2);  // the file grew while it was read
-            }
-            ssize_t r = fs.read(fd, data_ + got, std::min(kPiece, mapped_ - got));
+            if (got == block_.size()) allocate(block_.size() * 2);  // the file grew while read
+            ssize_t r = fs.read(fd, data_ + got, std::min(kPiece, block_.size() - got));
             if (r < 0 && errno == EINTR) continue;
             if (r < 0) fail(errno);
             if (r == 0) {
@@ -195,7 +179,7 @@ AddFileText::AddFileText(const std::string& path, FileSystem& fs) {
         }
         finish(counter);
     } catch (...) {
-        if (data_) ::munmap(data_, mapped_);
+        block_ = Block();
         data_ = nullptr;
         throw;
     }
@@ -220,20 +204,19 @@ AddFileText AddFileText::from_cp1251_text(std::string_view text) {
 }
 
 AddFileText::AddFileText(AddFileText&& other) noexcept
-    : data_(other.data_),
-      mapped_(other.mapped_),
+    : block_(std::move(other.block_)),
+      data_(other.data_),
       size_(other.size_),
       pos_(other.pos_),
       given_back_(other.given_back_),
       lines_(other.lines_),
-      encoding_(other.encoding_) {
+      encoding_(other.encoding_),
+      converted_(std::move(other.converted_)) {
     other.data_ = nullptr;
-    other.mapped_ = 0;
+    other.size_ = other.pos_ = other.lines_ = 0;
 }
 
-AddFileText::~AddFileText() {
-    if (data_) ::munmap(data_, mapped_);
-}
+AddFileText::~AddFileText() = default;
 
 bool AddFileText::next(std::string_view& line) {
     if (pos_ >= size_) return false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Block.h"
 #include "base/FileSystem.h"
 
 namespace litomer {
@@ -70,14 +71,17 @@ class AddFileText {
     };
 
     AddFileText() = default;
+    // Room for capacity bytes, keeping the text so far.
     void allocate(size_t capacity);
     void finish(const LineCounter& counter, bool decide = true);
     // A list copied from text; decide: its encoding is guessed as a file's.
     static AddFileText from_memory(std::string_view text, bool decide);
     void decide_encoding();
 
-    char* data_ = nullptr;
-    size_t mapped_ = 0;
+    // The text, in its own mapping, so the pages of lines already imported
+    // can be handed back while the import goes on.
+    Block block_;
+    char* data_ = nullptr;  // block_.data()
     size_t size_ = 0;
     size_t pos_ = 0;
     size_t given_back_ = 0;

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
 
+#include "base/Check.h"
 #include "text/Text.h"
 
 namespace litomer {
@@ -72,8 +72,8 @@ BaseLocationProbe system_probe() {
 }
 
 std::string locate_base(const std::string& exe_path, const BaseLocationProbe& probe) {
-    assert(!exe_path.empty());
-    assert(probe.exists && probe.writable);
+    LITOMER_CHECK(!exe_path.empty(), "locate_base without the executable's path");
+    LITOMER_CHECK(probe.exists && probe.writable, "locate_base with a probe missing its checks");
     const std::string beside = beside_executable(exe_path);
     if (probe.exists(beside) || probe.writable(folder_of(beside))) return beside;
     const std::string dir = data_home(probe) + "/litomer";

@@ -43,6 +43,17 @@ class FileSystem {
     // Appends the names in a folder (without "." and ".."); false on failure.
     virtual bool list_folder(const char* path, std::vector<std::string>& names) = 0;
 
+    // Named moments of a write, announced as the word base passes them, so
+    // that a test can make something happen exactly there (another writer
+    // changing the file, say) however many system calls lead up to it.
+    enum class Moment {
+        kLocking,           // just before the folder's lock is taken
+        kFreshnessChecked,  // under the lock, right after the file was compared with the copy
+        kBeforeRename,      // under the lock, the new version complete, before it replaces the file
+        kWordAddedAgain,    // under the lock, before each word of a batch is added again
+    };
+    virtual void reached(Moment) {}
+
     // The system's own file operations.
     static FileSystem& real();
 };

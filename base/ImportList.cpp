@@ -19,10 +19,15 @@ ImportCounts import_list(WordBase& base, AddFileText& file, WriteBatch& batch,
         }
         if (!file.next(line)) break;
         ++counts.lines;
-        if (base.add_word(line)) {
-            ++counts.added;
-        } else if (Trim(line).empty() || !WordBase::can_store(Trim(line))) {
-            ++counts.refused;
+        switch (base.add_word(line)) {
+            case WordBase::Added::kAdded:
+                ++counts.added;
+                break;
+            case WordBase::Added::kRefused:
+                ++counts.refused;
+                break;
+            case WordBase::Added::kAlreadyThere:
+                break;
         }
         if (hooks.line_done) hooks.line_done(counts);
         batch.tick();

@@ -1,7 +1,6 @@
 #include "base/IniFile.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -32,7 +31,6 @@ using ini_line::trim_blanks;
 struct PendingWrite {
     std::string target;       // the file replaced: the base, its links followed
     uint64_t version = 0;     // the change count when the write began
-    size_t journal_mark = 0;  // changes of the journal the write holds
 };
 
 struct IniFile::Impl : IniLines {
@@ -40,10 +38,6 @@ struct IniFile::Impl : IniLines {
     FileStamp stamp;
     uint64_t version = 0;          // counts changes made in memory
     uint64_t written_version = 0;  // the change count the file holds
-    // Entry lines changed since the file last took this copy's changes, in
-    // the order changed (a line may stand more than once): what a merge
-    // applies to a file another program changed.
-    std::vector<uint32_t> journal;
     PendingWrite pending;
     IniWriter writer;
 
@@ -53,9 +47,11 @@ struct IniFile::Impl : IniLines {
     FileReplacer replacer{fs, closer};
     bool unreadable = false;
     std::string unreadable_reason;
-    bool swept = false;  // temporary files of killed writers removed
-    Merge merge;
-    const void* merge_owner = nullptr;
+    // The lock of the base's folder, held while lock_depth > 0, on the
+    // folder of lock_target (the base, its links followed).
+    FolderLock lock{fs};
+    int lock_depth = 0;
+    std::string lock_target;
 
     explicit Impl(FileSystem& f) : fs(f) {}
 
@@ -66,7 +62,6 @@ struct IniFile::Impl : IniLines {
         loader.stop();
         clear_lines();
         version = written_version = 0;
-        journal.clear();
     }
 
     // Begins a reading of the file at path; load_some() does the work.
@@ -99,6 +94,10 @@ IniFile::IniFile(std::string path, FileSystem& fs)
     impl_->clear();
 }
 
+FileSystem& IniFile::file_system() const {
+    return impl_->fs;
+}
+
 IniFile::~IniFile() {
     abandon_pending_write();
 }
@@ -115,18 +114,6 @@ void IniFile::refresh_from_disk() {
 void IniFile::begin_reload() {
     Impl& m = *impl_;
     abandon_pending_write();
-    if (!m.swept) {
-        // Temporary files that killed writers left behind go at the first
-        // reading; only one that no live writer holds.
-        m.swept = true;
-        std::string target;
-        FolderLock lock(m.fs);
-        // Only when the lock is free at once: a reading never waits for it
-        // (anyone who can read the folder can hold it), and the files stay
-        // for a later start.
-        if (follow_links(m.fs, path_, target) && lock.acquire(target, std::chrono::milliseconds(0)))
-            FileReplacer::remove_stale(m.fs, target, lock);
-    }
     try {
         m.begin_load(path_);
     } catch (const ReadError& e) {
@@ -161,12 +148,13 @@ void IniFile::finish_loading() {
 void IniFile::refresh() {
     Impl& m = *impl_;
     finish_loading();
-    if (m.unreadable || merging_) return;
+    if (m.unreadable) return;
     if (!m.loaded) {
         refresh_from_disk();
         return;
     }
-    // Pending changes are written next, merged with the outside change.
+    // Changes not yet written stay; their owner sees the outside change
+    // when it writes them (see changed_on_disk).
     if (m.dirty()) return;
     if (FileStamp::at(m.fs, path_.c_str()) != m.stamp) refresh_from_disk();
 }
@@ -191,15 +179,49 @@ bool IniFile::unreadable() const {
     return impl_->unreadable;
 }
 
-void IniFile::set_merge(const void* owner, Merge merge) {
-    impl_->merge_owner = owner;
-    impl_->merge = std::move(merge);
+IniFile::WriteLock::WriteLock(IniFile& ini) : ini_(ini) {
+    ini_.lock_folder();
 }
 
-void IniFile::clear_merge(const void* owner) {
-    if (impl_->merge_owner != owner) return;
-    impl_->merge_owner = nullptr;
-    impl_->merge = nullptr;
+IniFile::WriteLock::~WriteLock() {
+    ini_.unlock_folder();
+}
+
+void IniFile::lock_folder() {
+    Impl& m = *impl_;
+    if (m.lock_depth > 0) {
+        ++m.lock_depth;
+        return;
+    }
+    finish_loading();
+    if (m.unreadable) raise_unreadable();
+    if (!follow_links(m.fs, path_, m.lock_target)) fail_write(errno);
+    m.fs.reached(FileSystem::Moment::kLocking);
+    if (!m.lock.acquire(m.lock_target, lock_wait_)) fail_write(errno);
+    m.lock_depth = 1;
+    // Temporary files that killed writers left behind; only those that no
+    // live writer holds.
+    FileReplacer::remove_stale(m.fs, m.lock_target, m.lock);
+}
+
+void IniFile::unlock_folder() {
+    Impl& m = *impl_;
+    LITOMER_CHECK(m.lock_depth > 0, "the folder's lock released but not held");
+    if (--m.lock_depth == 0) m.lock.release();
+}
+
+bool IniFile::changed_on_disk() {
+    Impl& m = *impl_;
+    finish_loading();
+    if (m.unreadable) return false;
+    const bool changed = !m.loaded || FileStamp::at(m.fs, path_.c_str()) != m.stamp;
+    m.fs.reached(FileSystem::Moment::kFreshnessChecked);
+    return changed;
+}
+
+void IniFile::reread() {
+    finish_loading();
+    refresh_from_disk();
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,
@@ -333,13 +355,19 @@ void IniFile::reserve(size_t entries) {
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
+    if (batch_depth_ > 0) {
+        // The copy as it is: the batch's owner handles other writers when
+        // it writes (see changed_on_disk).
+        finish_loading();
+        write_entry(section, key, value);
+        return;
+    }
     ensure_loaded();
-    write_entry(section, key, value);
-}
-
-void IniFile::write_peeked(std::string_view section, std::string_view key, std::string_view value) {
-    LITOMER_CHECK(impl_->loaded && !impl_->loader.active(),
-                  "write_peeked before the base was read");
+    // Read again under the lock if the file changed, then written: no other
+    // writer's change can fall in between.
+    WriteLock lock(*this);
+    refresh();
+    impl_->fs.reached(FileSystem::Moment::kFreshnessChecked);
     write_entry(section, key, value);
 }
 
@@ -390,9 +418,8 @@ void IniFile::write_entry(std::string_view section, std::string_view key, std::s
         m.index_key(id);
     }
     m.sections[sec].pristine = false;
-    m.journal.push_back(id);
     ++m.version;
-    if (batch_depth_ == 0 && !merging_) write_file();
+    if (batch_depth_ == 0) write_file();
 }
 
 void IniFile::begin_batch() {
@@ -404,15 +431,25 @@ void IniFile::checkpoint() {
     if (impl_->dirty()) write_file();
 }
 
-void IniFile::checkpoint_step(std::chrono::milliseconds every) {
+bool IniFile::write_step(std::chrono::milliseconds every) {
     Impl& m = *impl_;
     if (!m.replacer.active()) {
-        if (!m.dirty() || std::chrono::steady_clock::now() - last_write_ < every) return;
+        if (!m.dirty() || std::chrono::steady_clock::now() - last_write_ < every) return false;
         begin_write();
     }
     // About 4 MiB a step: a few milliseconds of copying.
     if (!m.write_some(size_t{4} << 20)) fail_write(errno);
-    if (m.write_done()) finish_write();
+    return m.write_done();
+}
+
+bool IniFile::write_under_way() const {
+    return impl_->replacer.active();
+}
+
+void IniFile::checkpoint_step(std::chrono::milliseconds every) {
+    if (!write_step(every)) return;
+    WriteLock lock(*this);
+    commit_write();
 }
 
 void IniFile::end_batch() {
@@ -438,16 +475,11 @@ bool IniFile::clean() const {
 void IniFile::begin_write() {
     Impl& m = *impl_;
     abandon_pending_write();
-    PendingWrite& w = m.pending;
-    if (!follow_links(m.fs, path_, w.target)) fail_write(errno);
-    {
-        FolderLock lock(m.fs);
-        if (!lock.acquire(w.target, lock_wait_) || !m.replacer.begin(w.target, lock))
-            fail_write(errno);
-    }
+    WriteLock lock(*this);
+    m.pending.target = m.lock_target;
+    if (!m.replacer.begin(m.pending.target, m.lock)) fail_write(errno);
     m.writer.start();
-    w.version = m.version;
-    w.journal_mark = m.journal.size();
+    m.pending.version = m.version;
 }
 
 void IniFile::write_rest() {
@@ -456,61 +488,16 @@ void IniFile::write_rest() {
         if (!m.write_some(size_t{4} << 20)) fail_write(errno);
 }
 
-// Replaces the file with the write under way, under the folder's lock. A
-// file that another program changed since this copy was read or written is
-// read again first and this copy's changes applied to it (see set_merge).
-void IniFile::finish_write() {
+void IniFile::commit_write() {
     Impl& m = *impl_;
-    PendingWrite& w = m.pending;
-    FolderLock lock(m.fs);
-    if (!lock.acquire(w.target, lock_wait_)) fail_write(errno);
-    if (FileStamp::at(m.fs, path_.c_str()) != m.stamp) {
-        merge_from_disk();
-        if (!m.replacer.begin(w.target, lock)) fail_write(errno);
-        m.writer.start();
-        w.version = m.version;
-        w.journal_mark = m.journal.size();
-        write_rest();
-    }
-    if (!m.replacer.commit(lock)) fail_write(errno);
+    LITOMER_CHECK(m.lock_depth > 0, "commit_write without the folder's lock");
+    LITOMER_CHECK(m.replacer.active() && m.write_done(), "commit_write without a complete write");
+    m.fs.reached(FileSystem::Moment::kBeforeRename);
+    if (!m.replacer.commit(m.lock)) fail_write(errno);
     m.stamp = FileStamp::at(m.fs, path_.c_str());
-    m.written_version = w.version;
-    m.journal.erase(m.journal.begin(),
-                    m.journal.begin() + static_cast<std::ptrdiff_t>(w.journal_mark));
+    m.written_version = m.pending.version;
     m.writer.release();
     last_write_ = std::chrono::steady_clock::now();
-}
-
-void IniFile::merge_from_disk() {
-    Impl& m = *impl_;
-    // What this copy changed, taken out before the copy is read again.
-    std::vector<uint32_t> ids = m.journal;
-    std::vector<std::array<std::string, 3>> changes;
-    changes.reserve(ids.size());
-    std::vector<bool> seen(m.lines.size());
-    for (uint32_t id : ids) {
-        if (seen[id]) continue;
-        seen[id] = true;
-        const Line& l = m.lines[id];
-        changes.push_back(
-            {m.sections[l.section].name, std::string(m.key(l)), std::string(m.value(l))});
-    }
-    ids = {};
-    seen = {};
-    const std::string w_target = m.pending.target;
-    refresh_from_disk();
-    m.pending.target = w_target;
-    struct Merging {
-        bool& flag;
-        explicit Merging(bool& f) : flag(f) { flag = true; }
-        ~Merging() { flag = false; }
-    } merging(merging_);
-    for (const auto& c : changes) {
-        if (m.merge)
-            m.merge(c[0], c[1], c[2]);
-        else
-            WriteString(c[0], c[1], c[2]);
-    }
 }
 
 void IniFile::abandon_pending_write() {
@@ -520,12 +507,10 @@ void IniFile::abandon_pending_write() {
 void IniFile::fail_write(int error) {
     abandon_pending_write();
     // The copy in memory goes back to what the file holds.
-    if (!merging_) {
-        try {
-            refresh_from_disk();
-        } catch (const EIniFileException&) {
-            // Now unreadable: the write's own error is the one to show.
-        }
+    try {
+        refresh_from_disk();
+    } catch (const EIniFileException&) {
+        // Now unreadable: the write's own error is the one to show.
     }
     // The path is file-system text (UTF-8); the message is shown as Windows-1251.
     std::string message = "Unable to write to " + utf8_to_cp1251(path_);
@@ -538,9 +523,10 @@ void IniFile::fail_write(int error) {
 }
 
 void IniFile::write_file() {
+    WriteLock lock(*this);
     begin_write();
     write_rest();
-    finish_write();
+    commit_write();
 }
 
 }  // namespace litomer

@@ -29,22 +29,27 @@
 // checkpoints and end_batch().
 //
 // Other writers: every replacement holds the lock of the base's folder (see
-// FileReplacer). A write waits for that lock at most lock_wait() and then
-// raises EIniFileException "Unable to write to <path>: the word base is busy
-// ..."; reading never waits for it. When the file changed on disk since this copy was read or
-// written (another program wrote it meanwhile), the write reads it again and
-// applies this copy's changes not yet written to it (see set_merge) before
-// it replaces it, so the changes of both reach the file.
+// FileReplacer), taken through a WriteLock. It is waited for at most
+// lock_wait(); then the write raises EIniFileException "Unable to write to
+// <path>: the word base is busy ..."; reading never waits for it. A single
+// WriteString takes the lock, reads the file again if it changed, and writes,
+// all under that one lock, so no other writer's change is lost. A batch is
+// written as this copy holds it: a caller that shares the base with other
+// writers takes a WriteLock, asks changed_on_disk(), and when it did change
+// rereads and makes its changes again before it writes (see WordBase).
+// Temporary files that killed writers left are removed whenever the lock is
+// taken.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/KeyHit.h"
 
 namespace litomer {
 
@@ -62,6 +67,8 @@ class IniFile {
     IniFile& operator=(const IniFile&) = delete;
 
     const std::string& path() const { return path_; }
+    // The way to the files given at construction.
+    FileSystem& file_system() const;
 
     // How long a write waits for the lock of the base's folder before it
     // fails with "the word base is busy" (FolderLock::kWriteWait unless set).
@@ -78,16 +85,11 @@ class IniFile {
     // section, key and value must read back as written: no line break in
     // any; no "]" in the section; no "=" in the key, whose first non-blank
     // character is no "[" or ";"; no blanks at the ends of the section or
-    // the value. std::logic_error otherwise (see ini_line).
+    // the value. std::logic_error otherwise (see ini_line). Outside a batch
+    // the folder's lock is taken and the file read again if it changed
+    // before the entry is written; inside one, the copy in memory is
+    // changed as it is, with no freshness check.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
-    // As WriteString, onto the copy as the peek_* calls last showed it: no
-    // freshness check first. A caller that decided what to write from what it
-    // peeked (which bucket has room, the words a key holds) writes with this,
-    // so that a reading of a file changed meanwhile cannot slip in between
-    // and take the write where the decision never looked; that change is
-    // merged when the write reaches the file (see set_merge). The file must
-    // have been read (a peek_* call would be allowed).
-    void write_peeked(std::string_view section, std::string_view key, std::string_view value);
     // Empties list, then adds every section name in file order.
     void ReadSections(std::vector<std::string>& list);
     // Empties list, then adds every key of the section in file order; a missing
@@ -123,10 +125,7 @@ class IniFile {
     // Every entry whose key is key, in any section (for sections listed twice,
     // only the first of that name). Fills up to max hits and returns how many
     // there are. An entry with an empty value is reported with an empty value.
-    struct KeyHit {
-        const std::string* section;
-        std::string_view value;
-    };
+    using KeyHit = litomer::KeyHit;
     size_t peek_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const;
     // The number of keys of the section (0 when missing).
     size_t peek_key_count(std::string_view section) const;
@@ -144,7 +143,8 @@ class IniFile {
 
     // Write batches: nested calls are counted; only the outermost end writes.
     void begin_batch();
-    // Writes pending changes to the file (inside a batch); no-op when clean.
+    // Writes pending changes to the file (inside a batch), as this copy holds
+    // them; no-op when clean.
     void checkpoint();
     // A checkpoint spread over many calls, for bulk work that keeps the window
     // responsive: when changes wait and the last write is at least `every`
@@ -152,6 +152,7 @@ class IniFile {
     // they are then; the call that writes the last section replaces the file.
     // The file then holds every change made before the write began; changes
     // made meanwhile reach the file with the next checkpoint at the latest.
+    // The file is replaced under the lock as this copy holds it.
     void checkpoint_step(std::chrono::milliseconds every);
     // Ends a batch; the outermost end writes what is pending. After bulk
     // work (more than a few MiB of new lines) it also begins reading the
@@ -167,18 +168,42 @@ class IniFile {
     // True once the file turned out unreadable (see Reading above).
     bool unreadable() const;
 
-    // How a change not yet written is applied to the file when another
-    // program changed it meanwhile: merge(section, key, value) is called,
-    // once the file has been read again, for each entry this copy changed
-    // since its last write, in the order they were first changed. It may
-    // read and WriteString as usual; its writes reach the file with the
-    // write under way. Without one, the entry is written as it was (the
-    // last writer's value wins). owner names the setter, for clear_merge.
-    using Merge =
-        std::function<void(std::string_view section, std::string_view key, std::string_view value)>;
-    void set_merge(const void* owner, Merge merge);
-    // Removes the merge set by owner, if it is the current one.
-    void clear_merge(const void* owner);
+    // Holds the lock of the base's folder while it lives, so that what a
+    // caller reads, decides and writes meanwhile is not crossed by another
+    // writer. Nested locks of one IniFile share the one flock. Raises as a
+    // failed write: the unreadable error, or EIniFileException "Unable to
+    // write to <path>..." (busy after lock_wait(), or the system's reason),
+    // and then reads the file again as a failed write does.
+    class WriteLock {
+      public:
+        explicit WriteLock(IniFile& ini);
+        ~WriteLock();
+        WriteLock(const WriteLock&) = delete;
+        WriteLock& operator=(const WriteLock&) = delete;
+
+      private:
+        IniFile& ini_;
+    };
+    // True when the file on disk is no longer the one this copy last read
+    // or wrote. Meaningful for a decision only under a WriteLock.
+    bool changed_on_disk();
+    // Reads the file again, dropping the changes not yet written and any
+    // write under way. Raises as a first reading does.
+    void reread();
+    // The number of batches open (0: every write goes to the file at once).
+    int batch_depth() const { return batch_depth_; }
+
+    // A checkpoint in steps, for a caller that commits it itself: when no
+    // write is under way and changes wait, begins one if the last write is
+    // at least `every` old; writes the next few MiB. True when the new
+    // version is complete and waits for commit_write().
+    bool write_step(std::chrono::milliseconds every);
+    // Whether a write begun by write_step waits for more steps or its commit.
+    bool write_under_way() const;
+    // Replaces the file with the version write_step completed. A WriteLock
+    // must be held; the file is replaced whether or not it changed on disk
+    // meanwhile (ask changed_on_disk() first).
+    void commit_write();
 
   private:
     friend class KeyList;
@@ -197,8 +222,8 @@ class IniFile {
     void write_file();
     void begin_write();
     void write_rest();
-    void finish_write();
-    void merge_from_disk();
+    void lock_folder();
+    void unlock_folder();
     void abandon_pending_write();
     // Raises the write error for error (the errno of the failed call).
     [[noreturn]] void fail_write(int error);
@@ -210,7 +235,6 @@ class IniFile {
     uint64_t sections_generation_ = 0;
     uint64_t load_generation_ = 0;
     int batch_depth_ = 0;
-    bool merging_ = false;
     std::chrono::steady_clock::time_point last_write_{};
     std::chrono::milliseconds lock_wait_{};
 };

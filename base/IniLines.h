@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "base/Block.h"
-#include "base/IniFile.h"
+#include "base/Check.h"
 #include "base/IniLine.h"
+#include "base/KeyHit.h"
 #include "base/KeyIndex.h"
 #include "base/LetterKey.h"
 
@@ -63,6 +64,42 @@ struct Buffer {
     }
 };
 
+// The table of lines. While the indexing thread reads it (see IniLoader) it
+// is pinned: it may take lines up to the room it has, but never grows, so it
+// never moves under that thread; a growth then is a programming error.
+class LineTable {
+  public:
+    size_t size() const { return lines_.size(); }
+    size_t capacity() const { return lines_.capacity(); }
+    bool empty() const { return lines_.empty(); }
+    const Line* data() const { return lines_.data(); }
+    Line* data() { return lines_.data(); }
+    Line& operator[](size_t i) { return lines_[i]; }
+    const Line& operator[](size_t i) const { return lines_[i]; }
+    Line& back() { return lines_.back(); }
+    void push_back(const Line& l) {
+        LITOMER_CHECK(!pinned_ || lines_.size() < lines_.capacity(),
+                      "the table of lines grown while the indexing thread reads it");
+        lines_.push_back(l);
+    }
+    void reserve(size_t n) {
+        LITOMER_CHECK(!pinned_ || n <= lines_.capacity(),
+                      "the table of lines grown while the indexing thread reads it");
+        lines_.reserve(n);
+    }
+    void clear() {
+        LITOMER_CHECK(!pinned_, "the table of lines emptied while the indexing thread reads it");
+        lines_.clear();
+    }
+    // Whether it is pinned, and the pinning itself (by the loader alone).
+    bool pinned() const { return pinned_; }
+    void set_pinned(bool pinned) { pinned_ = pinned; }
+
+  private:
+    std::vector<Line> lines_;
+    bool pinned_ = false;
+};
+
 struct Section {
     std::string name;
     uint32_t header;              // line id of the "[name]" line
@@ -89,7 +126,7 @@ struct IniLines {
     std::vector<char*> slots;               // arena address of each 1 MiB of offsets
     size_t arena_used = 0, arena_size = 0;  // in the last arena chunk
     uint32_t arena_base = 0;                // offset of the last chunk's start
-    std::vector<Line> lines;
+    LineTable lines;
     // letter_mask of each entry line's key (0 for other lines), apart from
     // the lines so that a scan of the masks reads only them.
     std::vector<uint32_t> letters;
@@ -179,14 +216,14 @@ struct IniLines {
     }
 
     // Entries with key in any section reachable by its name.
-    size_t find_key_everywhere(std::string_view key, IniFile::KeyHit* hits, size_t max) const {
+    size_t find_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const {
         key = ini_line::trim_blanks(key);
         size_t found = 0;
         probe(key, [&](uint32_t id) {
             const Line& l = lines[id];
             const Section& sec = sections[l.section];
             if (!sec.first_of_name) return false;
-            if (found < max) hits[found] = IniFile::KeyHit{&sec.name, value(l)};
+            if (found < max) hits[found] = KeyHit{&sec.name, value(l)};
             ++found;
             return false;
         });

@@ -85,9 +85,12 @@ void IniLoader::start_indexing(IniLines& into) {
     indexed_beside_.store(false, std::memory_order_relaxed);
     indexer_error_ = nullptr;
     std::function<void()> body = [this, &into] { index_beside(into); };
+    into.lines.set_pinned(true);
+    pinned_ = &into.lines;
     try {
         indexer_ = start_thread_ ? start_thread_(std::move(body)) : std::thread(std::move(body));
     } catch (const std::system_error&) {
+        unpin();
         // No thread to be had: the steps index the lines after making them.
     }
 }
@@ -123,11 +126,20 @@ void IniLoader::publish(uint32_t lines, uint64_t flags) {
     progress_.notify_one();
 }
 
+void IniLoader::unpin() {
+    if (pinned_) pinned_->set_pinned(false);
+    pinned_ = nullptr;
+}
+
 void IniLoader::end_indexing(bool cancel) {
-    if (!indexer_.joinable()) return;
+    if (!indexer_.joinable()) {
+        unpin();
+        return;
+    }
     progress_.fetch_or(cancel ? kCancel : kAllPublished, std::memory_order_acq_rel);
     progress_.notify_one();
     indexer_.join();
+    unpin();
     std::exception_ptr error = std::move(indexer_error_);
     indexer_error_ = nullptr;
     if (cancel) return;

@@ -62,6 +62,8 @@ class IniLoader {
     void start_indexing(IniLines& into);
     void index_beside(IniLines& into);
     void publish(uint32_t lines, uint64_t flags = 0);
+    // Lets the table of lines grow again once the thread has ended.
+    void unpin();
     // Ends the indexing thread once it has indexed all that was published
     // (or at once with cancel); raises what it raised.
     void end_indexing(bool cancel);
@@ -86,6 +88,7 @@ class IniLoader {
 
     ThreadStarter start_thread_;
     std::thread indexer_;
+    LineTable* pinned_ = nullptr;  // the table the thread reads, pinned while it runs
     std::atomic<uint64_t> progress_{0};
     std::atomic<bool> indexed_beside_{false};  // the thread indexed all it was given
     std::exception_ptr indexer_error_;         // what it raised: read once it has ended

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Check.h"
+#include "base/FileSystem.h"
 #include "base/LetterKey.h"
 #include "text/Text.h"
 
@@ -103,30 +105,7 @@ bool is_own_letter_key(std::string_view key) {
 
 }  // namespace
 
-WordBase::WordBase(IniFile& ini) : ini_(ini) {
-    ini_.set_merge(this, [this](std::string_view section, std::string_view key,
-                                std::string_view value) { merge_entry(section, key, value); });
-}
-
-WordBase::~WordBase() {
-    ini_.clear_merge(this);
-}
-
-// The words of a bucket entry go in one by one, each where add_word puts it
-// in the file as it is now: another program may have filled that bucket or
-// stored that key elsewhere meanwhile.
-void WordBase::merge_entry(std::string_view section, std::string_view key, std::string_view value) {
-    int length = 0, index = 0;
-    if (!parse_bucket_name(section, length, index) || static_cast<size_t>(length) != key.size() ||
-        length == 0) {
-        ini_.WriteString(section, key, value);
-        return;
-    }
-    for_each_word(value, [&](std::string_view word) {
-        add_word(word);
-        return true;
-    });
-}
+WordBase::WordBase(IniFile& ini) : ini_(ini) {}
 
 void WordBase::update_cache() {
     if (cache_load_generation_ != ini_.load_generation()) {
@@ -238,14 +217,50 @@ bool WordBase::can_store(std::string_view word) {
     return smallest != '[' && smallest != ';';
 }
 
-bool WordBase::add_word(std::string_view word) {
-    if (!can_store(word)) return false;
+WordBase::Added WordBase::add_word(std::string_view word) {
+    if (!can_store(word)) return Added::kRefused;
     std::string w = AnsiUpperCase(Trim(word));
     std::string k = sort_letters(w);
     int length = static_cast<int>(k.size());
     if (length > longest_) longest_ = length;
 
     ini_.refresh();
+    if (ini_.batch_depth() > 0) {
+        if (!store(w, k)) return Added::kAlreadyThere;
+        pending_.push_back(std::move(w));
+        return Added::kAdded;
+    }
+    if (!pending_.empty()) {
+        // Words of a batch whose write failed wait: they go in with this one.
+        begin_batch();
+        Added result;
+        try {
+            result = add_word(word);
+        } catch (...) {
+            try {
+                end_batch();
+            } catch (...) {
+                // The error on its way is the one to show; the words wait on.
+            }
+            throw;
+        }
+        end_batch();
+        return result;
+    }
+    // A word the copy holds is there: no lock for it.
+    std::string_view v;
+    const int at = locate_key(length, bucket_count(length), k, v);
+    bool stored = false;
+    if (at >= 0) for_each_word(v, [&](std::string_view s) { return !(stored = s == w); });
+    if (stored) return Added::kAlreadyThere;
+    // The file as it is under the lock decides the bucket.
+    IniFile::WriteLock lock(ini_);
+    ini_.refresh();
+    return store(w, k) ? Added::kAdded : Added::kAlreadyThere;
+}
+
+bool WordBase::store(const std::string& w, const std::string& k) {
+    const int length = static_cast<int>(k.size());
     int n = bucket_count(length);
     std::string_view v;
     int at = locate_key(length, n, k, v);
@@ -255,7 +270,7 @@ bool WordBase::add_word(std::string_view word) {
         if (stored) return false;
         // The new word goes behind the words already stored under the key.
         std::string joined = std::string(v) + "|" + w;
-        ini_.write_peeked(bucket_name(length, at), k, joined);
+        ini_.WriteString(bucket_name(length, at), k, joined);
         return true;
     }
     // The first bucket with room: buckets only fill up until the file is
@@ -263,8 +278,85 @@ bool WordBase::add_word(std::string_view word) {
     if (static_cast<size_t>(length) >= first_open_.size()) first_open_.resize(length + 1, 0);
     int& open = first_open_[length];
     while (open < n && ini_.peek_key_count(bucket_name(length, open)) >= kBucketCapacity) ++open;
-    ini_.write_peeked(bucket_name(length, open), k, w);
+    ini_.WriteString(bucket_name(length, open), k, w);
     return true;
+}
+
+template <class Write>
+void WordBase::guarded(Write&& write) {
+    try {
+        write();
+    } catch (...) {
+        redo_ = true;
+        written_mark_ = 0;
+        try {
+            ini_.reread();
+        } catch (...) {
+            // Unreadable now: the error on its way is the one to show.
+        }
+        throw;
+    }
+}
+
+void WordBase::redo_if_needed() {
+    if (!redo_ && !ini_.changed_on_disk()) return;
+    redo_ = true;
+    ini_.reread();
+    for (const std::string& w : pending_) {
+        ini_.file_system().reached(FileSystem::Moment::kWordAddedAgain);
+        store(w, sort_letters(w));
+    }
+    redo_ = false;
+}
+
+void WordBase::begin_batch() {
+    ini_.begin_batch();
+}
+
+void WordBase::checkpoint_step(std::chrono::milliseconds every) {
+    if (redo_) {
+        checkpoint();
+        return;
+    }
+    guarded([&] {
+        if (!ini_.write_under_way()) written_mark_ = pending_.size();
+        if (!ini_.write_step(every)) return;
+        IniFile::WriteLock lock(ini_);
+        if (ini_.changed_on_disk()) {
+            redo_if_needed();
+            ini_.checkpoint();
+            pending_.clear();
+        } else {
+            ini_.commit_write();
+            pending_.erase(pending_.begin(),
+                           pending_.begin() + static_cast<std::ptrdiff_t>(written_mark_));
+        }
+        written_mark_ = 0;
+    });
+}
+
+void WordBase::checkpoint() {
+    if (pending_.empty() && !redo_ && ini_.clean()) return;
+    guarded([&] {
+        IniFile::WriteLock lock(ini_);
+        redo_if_needed();
+        ini_.checkpoint();
+        pending_.clear();
+        written_mark_ = 0;
+    });
+}
+
+void WordBase::end_batch() {
+    LITOMER_CHECK(ini_.batch_depth() > 0, "end_batch without begin_batch");
+    if (ini_.batch_depth() == 1) {
+        try {
+            checkpoint();
+        } catch (...) {
+            ini_.end_batch();  // the copy was read again: nothing left to write
+            throw;
+        }
+    }
+    ini_.end_batch();
 }
 
 int WordBase::find_anagrams(std::string_view word, std::vector<std::string>& results) {

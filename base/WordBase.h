@@ -14,6 +14,7 @@
 // kept in the file as it is and read by no search.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +30,7 @@ class WordBase {
     // The longest word the base stores, in characters (after trimming).
     static constexpr int kMaxWordLength = 255;
 
-    // Takes over how ini merges this base's words into a file another
-    // program changed meanwhile: every word of a pending entry is added
-    // again to the file as read then, as add_word does (see
-    // IniFile::set_merge); other entries are written as they were.
     explicit WordBase(IniFile& ini);
-    ~WordBase();
     WordBase(const WordBase&) = delete;
     WordBase& operator=(const WordBase&) = delete;
 
@@ -44,14 +40,22 @@ class WordBase {
     int longest_length() const { return longest_; }
     void set_longest_length(int n) { longest_ = n; }
 
+    // What add_word did.
+    enum class Added {
+        kAdded,         // stored (in the file, or in memory inside a batch)
+        kAlreadyThere,  // the base holds it already; nothing written
+        kRefused,       // can_store refuses it; nothing written
+    };
     // Stores word under its letter key unless the base holds it already.
-    // Returns true when written, false when already stored (file unchanged).
-    // A word can_store refuses is not stored: false, nothing written, the
-    // word is never copied whole (a refused word may be megabytes long).
+    // A refused word is never copied whole (it may be megabytes long).
     // Raises the longest word length first (also when the word is present).
+    // Outside a batch, the folder's lock is taken, the file read again if it
+    // changed, the bucket chosen and the file written, all under that lock.
+    // Inside a batch (begin_batch) the word goes to memory and is kept
+    // until a write of the batch reaches the file (see checkpoint_step).
     // Raises EConvertError for a bad section name, EIniFileException when the
     // file cannot be read or written; nothing is written then.
-    bool add_word(std::string_view word);
+    Added add_word(std::string_view word);
     // The one rule of which words the base can store and read back as they
     // were stored. word is taken as add_word takes it (blanks at its ends
     // are trimmed first). False for a word that is empty, longer than
@@ -82,6 +86,25 @@ class WordBase {
     // Re-reads the file when it changed on disk.
     void refresh() { ini_.refresh(); }
 
+    // Write batches of words (an import, a list add): the words go to memory
+    // and reach the file at the writes of the batch. Each such write takes
+    // the folder's lock; when the file changed since this copy was read or
+    // written (another program added words meanwhile), it reads the file
+    // again and adds this batch's words not yet written once more, then
+    // writes. A write that fails (or a word that cannot be added again)
+    // raises and loses none of them: they are added again at the next
+    // write, whenever the file changed or not. Nested batches are counted.
+    void begin_batch();
+    // Writes the words waiting, in steps of a few MiB a call when the last
+    // write is at least `every` old (see IniFile::write_step).
+    void checkpoint_step(std::chrono::milliseconds every);
+    // Writes every word waiting, at once.
+    void checkpoint();
+    // Ends a batch; the outermost end writes the words waiting.
+    void end_batch();
+    // True when no word waits to be written.
+    bool clean() const { return pending_.empty() && ini_.clean(); }
+
     // The number of section names whose length prefix equals L. Raises
     // EConvertError as described above. Cached until the sections change.
     int bucket_count(int length);
@@ -102,7 +125,17 @@ class WordBase {
     const std::string& bad_section() const { return first_bad_section_; }
 
   private:
-    void merge_entry(std::string_view section, std::string_view key, std::string_view value);
+    // Stores the upper-cased, trimmed word w under its key k in the copy in
+    // memory (and in the file outside a batch); false when already there.
+    bool store(const std::string& w, const std::string& k);
+    // Under the folder's lock: when the words waiting may be missing from
+    // memory (the file changed, or a write failed), reads the file again
+    // and adds them again.
+    void redo_if_needed();
+    // Runs a write of waiting words; on any error the copy is read again and
+    // the words are marked to be added again at the next write.
+    template <class Write>
+    void guarded(Write&& write);
     // The words stored under key, taken as it is.
     int find_by_letter_key(std::string_view key, std::vector<std::string>& results);
     void update_cache();
@@ -112,6 +145,13 @@ class WordBase {
     int locate_key(int length, int buckets, std::string_view key, std::string_view& value);
 
     IniFile& ini_;
+    // Words a batch added since its last write reached the file, in the
+    // order added; the first written_mark_ are in the write under way.
+    std::vector<std::string> pending_;
+    size_t written_mark_ = 0;
+    // The waiting words may be missing from memory: the next write reads the
+    // file again and adds them again.
+    bool redo_ = false;
     KeyList search_keys_;
     int longest_ = 0;
     uint64_t cache_load_generation_ = ~uint64_t{0};

@@ -55,7 +55,7 @@ class ImportMeter {
 AddReport add_words(OpenBase& base, const std::vector<std::string>& words, std::ostream& err) {
     WordBase& wb = base.words_to_add();
     AddReport r;
-    WriteBatch batch(base.ini(), std::chrono::seconds(1));
+    WriteBatch batch(wb, std::chrono::seconds(1));
     for (const std::string& utf8 : words) {
         ++r.lines;
         std::string word;
@@ -64,7 +64,7 @@ AddReport add_words(OpenBase& base, const std::vector<std::string>& words, std::
             ++r.refused;
             continue;
         }
-        if (wb.add_word(word)) ++r.added;
+        if (wb.add_word(word) == WordBase::Added::kAdded) ++r.added;
         batch.tick();
     }
     batch.close();
@@ -78,7 +78,7 @@ AddReport import_words(OpenBase& base, AddFileText file, RunContext& ctx, Import
     AddReport r;
     ImportMeter meter(progress, static_cast<long long>(file.line_count()), err);
     {
-        WriteBatch batch(base.ini(), std::chrono::seconds(1));
+        WriteBatch batch(wb, std::chrono::seconds(1));
         const auto go_on = [&ctx] {
             ctx.pump();
             return ctx.running();

@@ -1,7 +1,6 @@
 #include "search/TileRack.h"
 
-#include <cassert>
-
+#include "base/Check.h"
 #include "base/LetterKey.h"
 #include "search/RussianLetters.h"
 
@@ -9,7 +8,7 @@ namespace litomer {
 
 TileRack::TileRack(std::string_view letters, int blanks, bool yo_as_e)
     : letters_(letters.size()), blanks_(blanks), yo_as_e_(yo_as_e) {
-    assert(blanks >= 0);
+    LITOMER_CHECK(blanks >= 0, "a negative number of blank tiles");
     // A key holds no letter more often than the longest word is long, so a
     // count stops there: more tiles of a letter serve no better, and the
     // count cannot wrap.

@@ -11,8 +11,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <cassert>
 #include <climits>
+#include <stdexcept>
 
 #include "ui/MemoViewer.h"
 
@@ -156,7 +156,9 @@ void TMemo::create(TControl& parent, std::string_view name) {
 
 void TMemo::take_in_edit() {
     // Only the editor takes typing; under the view it is empty and read-only.
-    assert(display_ == Display::kEditor);
+    // ui/ lies below base/ and its LITOMER_CHECK: the same check, spelt out.
+    if (display_ != Display::kEditor)
+        throw std::logic_error("take_in_edit while the memo shows its view");
     std::vector<std::string> lines = split_lines(from_qstring(memo(*this)->toPlainText()));
     const size_t typed = lines.size();
     // The user's text is the content now; lines appended by code that the

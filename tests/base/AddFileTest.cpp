@@ -300,3 +300,18 @@ TEST(AddFileTest, AFileThatGrowsWhileReadIsReadToItsNewEnd) {
     AddFileText t(path, fs);
     EXPECT_EQ(lines_of(t), (std::vector<std::string>{"кот"_w, "пёс"_w, "ёж"_w}));
 }
+
+// Catches a move that drops what the text was read as (the lines of a UTF-8
+// list then came out unconverted) or the line just taken (its view dangled).
+TEST(AddFileTest, AMovedTextGoesOnWhereItWas) {
+    const std::string longest = "превысокомногорассмотрительствующий";  // 35 letters
+    AddFileText t = AddFileText::from_text(longest + "\nкот\nпёс\n");
+    ASSERT_EQ(t.encoding(), AddFileText::Encoding::kUtf8);
+    std::string_view first;
+    ASSERT_TRUE(t.next(first));
+    AddFileText moved(std::move(t));
+    EXPECT_EQ(first, utf8_to_cp1251(longest)) << "the line taken before the move";
+    EXPECT_EQ(moved.encoding(), AddFileText::Encoding::kUtf8);
+    EXPECT_EQ(moved.line_count(), 3u);
+    EXPECT_EQ(lines_of(moved), (std::vector<std::string>{"кот"_w, "пёс"_w}));
+}

@@ -29,6 +29,17 @@ BaseLocationProbe fake_probe(std::set<std::string> files, std::set<std::string> 
     return p;
 }
 
+// Catches a broken call taken as a path (the checks held only in debug builds,
+// and the build is RelWithDebInfo).
+TEST(BaseLocationTest, AnEmptyPathOrAProbeWithoutChecksIsRefused) {
+    BaseLocationProbe probe = fake_probe({}, {"/opt"}, "", "/home/u");
+    EXPECT_THROW(locate_base("", probe), std::logic_error);
+    BaseLocationProbe missing = probe;
+    missing.exists = nullptr;
+    EXPECT_THROW(locate_base("/opt/litomer", missing), std::logic_error);
+    EXPECT_EQ(locate_base("/opt/litomer", probe), "/opt/litomer.INI");
+}
+
 // Catches a wrong choice between the executable's folder and the data
 // folder, and a relative XDG_DATA_HOME taken as a folder.
 TEST(BaseLocationTest, ChoosesBesideTheExecutableWhenThatCanWork) {

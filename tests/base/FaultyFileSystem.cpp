@@ -17,12 +17,27 @@ void FaultyFileSystem::before(Op op, int nth, std::function<void()> action) {
     actions_[op][calls_[op].load() + nth] = std::move(action);
 }
 
+void FaultyFileSystem::at(Moment moment, std::function<void()> action, int nth) {
+    const int m = static_cast<int>(moment);
+    moment_actions_[m][moments_reached_[m] + nth] = std::move(action);
+}
+
+void FaultyFileSystem::reached(Moment moment) {
+    const int m = static_cast<int>(moment);
+    auto action = moment_actions_[m].find(++moments_reached_[m]);
+    if (action == moment_actions_[m].end()) return;
+    auto run = std::move(action->second);
+    moment_actions_[m].erase(action);
+    run();
+}
+
 void FaultyFileSystem::reset() {
     for (int op = 0; op < kOpCount; ++op) {
         faults_[op].clear();
         actions_[op].clear();
         path_faults_[op].clear();
     }
+    for (auto& actions : moment_actions_) actions.clear();
     short_reads_ = 0;
     extra_size_ = 0;
 }

@@ -1,7 +1,7 @@
 // The system's file operations, with faults a test asks for: the nth call of
 // an operation fails with a given error, reads return fewer bytes than asked,
-// an action (another writer, say) runs just before a call, a file's size is
-// reported larger than it is.
+// an action (another writer, say) runs just before a call or at a named
+// moment of a write, a file's size is reported larger than it is.
 #pragma once
 
 #include <atomic>
@@ -43,6 +43,9 @@ class FaultyFileSystem final : public FileSystem {
     void fail_on(const std::string& name, Op op, int error);
     // Runs action just before the nth call of op from now.
     void before(Op op, int nth, std::function<void()> action);
+    // Runs action when the base next reaches moment (see
+    // FileSystem::Moment); with nth, at the nth time from now.
+    void at(Moment moment, std::function<void()> action, int nth = 1);
     // Each read returns at most n bytes (0: as many as asked).
     void short_reads(size_t n) { short_reads_ = n; }
     // stat and fstat report regular files this much larger than they are.
@@ -52,6 +55,7 @@ class FaultyFileSystem final : public FileSystem {
     // Forgets every fault asked for.
     void reset();
 
+    void reached(Moment moment) override;
     int open(const char* path, int flags, mode_t mode = 0) override;
     int close(int fd) override;
     ssize_t read(int fd, void* buf, size_t count) override;
@@ -87,6 +91,9 @@ class FaultyFileSystem final : public FileSystem {
     std::vector<Fault> faults_[kOpCount];
     std::map<int, std::function<void()>> actions_[kOpCount];
     std::map<std::string, int> path_faults_[kOpCount];
+    static constexpr int kMoments = 4;
+    int moments_reached_[kMoments] = {};
+    std::map<int, std::function<void()>> moment_actions_[kMoments];
     size_t short_reads_ = 0;
     off_t extra_size_ = 0;
 };

@@ -41,7 +41,7 @@ TEST_F(ImportListTest, AddsEachLineAndCountsWhatBecameOfIt) {
     std::vector<long long> seen;
     ImportCounts counts;
     {
-        WriteBatch batch(ini, std::chrono::seconds(1));
+        WriteBatch batch(base, std::chrono::seconds(1));
         counts = import_list(base, file, batch,
                              {[] { return true; },
                               [&](const ImportCounts& c) {
@@ -63,7 +63,7 @@ TEST_F(ImportListTest, AddsEachLineAndCountsWhatBecameOfIt) {
 TEST_F(ImportListTest, AStopEndsTheImportBeforeTheNextLine) {
     AddFileText file = AddFileText::from_text("кот\nпёс\nёж\nуж\n"_w);
     int asked = 0;
-    WriteBatch batch(ini, std::chrono::seconds(1));
+    WriteBatch batch(base, std::chrono::seconds(1));
     const ImportCounts counts =
         import_list(base, file, batch, {[&] { return ++asked <= 2; }, nullptr});
     batch.close();
@@ -80,7 +80,7 @@ TEST_F(ImportListTest, AStopEndsTheImportBeforeTheNextLine) {
 // Catches an import without a stop check running on silently.
 TEST_F(ImportListTest, AnImportWithoutAStopCheckIsRefused) {
     AddFileText file = AddFileText::from_text("кот\n"_w);
-    WriteBatch batch(ini, std::chrono::seconds(1));
+    WriteBatch batch(base, std::chrono::seconds(1));
     EXPECT_THROW(import_list(base, file, batch, {}), std::logic_error);
     batch.close();
     EXPECT_EQ(anagrams_in_file("кот"_w), 0);

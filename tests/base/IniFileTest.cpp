@@ -436,34 +436,9 @@ TEST(IniFileTest, AFailedCheckpointStepKeepsTheLastCheckpoint) {
     EXPECT_EQ(read_bytes(path), "[1_0]\r\nA=A\r\nC=C\r\n");
 }
 
-// Another program wrote the base between this copy's reading and its write:
-// before, a write of a batch replaced the file with this copy, dropping the
-// other's entries.
-TEST(IniFileTest, AWriteMergesWithAFileChangedMeanwhile) {
-    TempDir dir;
-    const std::string path = dir.file("b.INI");
-    write_bytes(path, kBase);
-    IniFile mine(path), other(path);
-    mine.begin_batch();
-    mine.WriteString("1_0", "A", "A");
-    other.WriteString("2_0", "BC", "BC");
-    other.WriteString("1_0", "D", "D");
-    mine.WriteString("0_0", "about", "mine");
-    mine.end_batch();
-    IniFile fresh(path);
-    EXPECT_EQ(fresh.ReadString("1_0", "A"), "A");
-    EXPECT_EQ(fresh.ReadString("1_0", "D"), "D");
-    EXPECT_EQ(fresh.ReadString("2_0", "BC"), "BC");
-    EXPECT_EQ(fresh.ReadString("0_0", "about"), "mine");
-    EXPECT_EQ(fresh.ReadString("4_0", "ЕЛОТ"_w), "ЛЕТО|ТЕЛО"_w);
-    EXPECT_TRUE(mine.clean());
-    EXPECT_EQ(mine.ReadString("2_0", "BC"), "BC") << "the copy in memory is the merged file";
-}
-
-// The file changes underneath in the last moment, after this copy made its
-// new version and just before it takes the lock to replace the file: the
-// change is seen under the lock and merged.
-TEST(IniFileTest, AChangeJustBeforeTheReplacementIsMerged) {
+// Another program wrote the base after this copy was read: a single write
+// takes the lock, reads the file again and writes, so both changes stay.
+TEST(IniFileTest, AWriteReadsAFileChangedMeanwhileAgainUnderTheLock) {
     TempDir dir;
     const std::string path = dir.file("b.INI");
     write_bytes(path, kBase);
@@ -471,37 +446,45 @@ TEST(IniFileTest, AChangeJustBeforeTheReplacementIsMerged) {
     IniFile mine(path, fs), other(path);
     mine.ReadString("0_0", "about");
     other.ReadString("0_0", "about");
-    // Locks of a write: the folder to make the temporary file, that file,
-    // then the folder again to replace the base.
-    fs.before(Op::kFlock, 3, [&] { other.WriteString("3_0", "XYZ", "ZYX"); });
+    // The other write falls after this copy was last compared with the
+    // file, just before the lock is taken.
+    fs.at(FileSystem::Moment::kLocking, [&] { other.WriteString("3_0", "XYZ", "ZYX"); });
     mine.WriteString("3_0", "ABC", "CBA");
     IniFile fresh(path);
     EXPECT_EQ(fresh.ReadString("3_0", "XYZ"), "ZYX");
     EXPECT_EQ(fresh.ReadString("3_0", "ABC"), "CBA");
+    EXPECT_EQ(mine.ReadString("3_0", "XYZ"), "ZYX") << "the copy in memory is the file";
 }
 
-// A merge gives each pending entry to the merge that was set, on the file as
-// read again.
-TEST(IniFileTest, AMergeHandsThePendingEntriesToTheMergeSet) {
+// A batch's write reaches the file as this copy holds it; its owner asks
+// changed_on_disk() under the lock first (see WordBase) and reread() gives
+// it the file as it is now.
+TEST(IniFileTest, UnderTheLockABatchSeesTheFileChangedAndCanReadItAgain) {
     TempDir dir;
     const std::string path = dir.file("b.INI");
+    write_bytes(path, kBase);
     IniFile mine(path), other(path);
-    std::vector<std::string> seen;
-    int owner = 0;
-    mine.set_merge(&owner, [&](std::string_view s, std::string_view k, std::string_view v) {
-        seen.push_back(std::string(s) + "/" + std::string(k) + "=" + std::string(v));
-        EXPECT_EQ(mine.ReadString("1_0", "B"), "B") << "the other's entry is there";
-        mine.WriteString(s, k, std::string(v) + "|MERGED");
-    });
     mine.begin_batch();
     mine.WriteString("1_0", "A", "A");
-    mine.WriteString("1_0", "A", "A|X");
-    other.WriteString("1_0", "B", "B");
+    {
+        IniFile::WriteLock lock(mine);
+        EXPECT_FALSE(mine.changed_on_disk());
+    }
+    other.WriteString("2_0", "BC", "BC");
+    {
+        IniFile::WriteLock lock(mine);
+        EXPECT_TRUE(mine.changed_on_disk());
+        mine.reread();
+        EXPECT_FALSE(mine.changed_on_disk());
+        EXPECT_EQ(mine.ReadString("2_0", "BC"), "BC");
+        EXPECT_EQ(mine.ReadString("1_0", "A"), "") << "the unwritten change is dropped";
+        mine.WriteString("1_0", "A", "A");
+        mine.checkpoint();
+    }
     mine.end_batch();
-    EXPECT_EQ(seen, std::vector<std::string>{"1_0/A=A|X"});
-    EXPECT_EQ(IniFile(path).ReadString("1_0", "A"), "A|X|MERGED");
-    mine.clear_merge(&seen);  // not the owner: stays
-    mine.clear_merge(&owner);
+    IniFile fresh(path);
+    EXPECT_EQ(fresh.ReadString("1_0", "A"), "A");
+    EXPECT_EQ(fresh.ReadString("2_0", "BC"), "BC");
 }
 
 // A base that is a symbolic link: before, the first write replaced the link
@@ -523,7 +506,7 @@ TEST(IniFileTest, ABaseThatIsALinkIsWrittenThroughToItsTarget) {
 
 // Temporary files a killed writer left: before, they stayed for ever. One
 // that a live writer holds stays.
-TEST(IniFileTest, TemporaryFilesOfKilledWritersGoAtTheFirstReading) {
+TEST(IniFileTest, TemporaryFilesOfKilledWritersGoAtTheNextWrite) {
     TempDir dir;
     const std::string path = dir.file("b.INI");
     write_bytes(path, kBase);
@@ -535,6 +518,10 @@ TEST(IniFileTest, TemporaryFilesOfKilledWritersGoAtTheFirstReading) {
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString("0_0", "about"), "x");
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"b.INI", "b.INI.aB3xYz",
+                                                               "b.INI.live01", "other.INI.aB3xYz"}))
+        << "a reading takes no lock and removes nothing";
+    ini.WriteString("1_0", "A", "A");
     EXPECT_EQ(names_in(dir.path()),
               (std::vector<std::string>{"b.INI", "b.INI.live01", "other.INI.aB3xYz"}));
     ::close(held);
@@ -605,8 +592,9 @@ TEST(IniFileTest, WhatWouldNotReadBackIsRefused) {
     EXPECT_EQ(read_bytes(path), before);
 }
 
-// Rules of use that a caller can break are checked in every build: peeking,
-// and writing what was peeked, only once the base is read whole.
+// Rules of use that a caller can break are checked in every build: peeking
+// only once the base is read whole, a commit only of a complete write under
+// the lock.
 TEST(IniFileTest, PeekingWhileTheBaseIsReadIsRefused) {
     TempDir dir;
     const std::string path = dir.file("b.INI");
@@ -620,13 +608,13 @@ TEST(IniFileTest, PeekingWhileTheBaseIsReadIsRefused) {
     EXPECT_THROW(ini.peek_section_count(), std::logic_error);
     EXPECT_THROW(ini.peek_value("2_0", "K0"), std::logic_error);
     EXPECT_THROW(ini.end_batch(), std::logic_error) << "no batch is open";
-    EXPECT_THROW(ini.write_peeked("2_0", "K0", "y"), std::logic_error) << "nothing was peeked";
     ini.refresh();
     EXPECT_EQ(ini.peek_key_count("2_0"), 100u);
-    IniFile unread(path);
-    EXPECT_THROW(unread.write_peeked("2_0", "K0", "y"), std::logic_error) << "never read";
-    ini.write_peeked("2_0", "K0", "y");
-    EXPECT_EQ(IniFile(path).ReadString("2_0", "K0"), "y");
+    EXPECT_THROW(ini.commit_write(), std::logic_error) << "no lock, no write";
+    {
+        IniFile::WriteLock lock(ini);
+        EXPECT_THROW(ini.commit_write(), std::logic_error) << "no write under way";
+    }
 }
 
 namespace {
@@ -659,10 +647,10 @@ TEST(IniFileTest, ReadingNeverWaitsForTheFolderLock) {
         EXPECT_EQ(ini.ReadString("4_0", "ЕЛОТ"_w), "ЛЕТО|ТЕЛО"_w);
         ::alarm(0);
         EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"b.INI", "b.INI.Ab12Cd"}))
-            << "the clean-up waits for a later start";
+            << "the clean-up waits for a later write";
     }
     IniFile later(path);
-    EXPECT_EQ(later.ReadString("0_0", "about"), "x");
+    later.WriteString("1_0", "A", "A");
     EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"b.INI"});
 }
 

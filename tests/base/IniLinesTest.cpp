@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 using namespace litomer;
@@ -40,7 +41,7 @@ TEST(IniLinesTest, KeysAreFoundInTheirSectionAndSharedKeysAreMarked) {
     EXPECT_EQ(m.find_key(b, "; comment"), UINT32_MAX);
     EXPECT_TRUE(m.lines[first].size_and_kind & Line::kShared);
     EXPECT_TRUE(m.lines[other].size_and_kind & Line::kShared);
-    IniFile::KeyHit hits[4];
+    KeyHit hits[4];
     EXPECT_EQ(m.find_key_everywhere("KEY", hits, 4), 2u);
 }
 
@@ -58,4 +59,23 @@ TEST(IniLinesTest, StoredTextsStayAddressableAndTheLimitIsKept) {
     EXPECT_TRUE(m.room_for(1000));
     EXPECT_FALSE(m.room_for(kMaxLine + 1)) << "a line longer than its length field";
     EXPECT_FALSE(m.room_for(kMaxOffset)) << "offsets past the limit";
+}
+
+// Catches a table of lines that grows (and so moves) while the indexing
+// thread reads it: pinned, it takes lines only up to the room it has.
+TEST(LineTableTest, APinnedTableNeverGrows) {
+    LineTable t;
+    t.reserve(2);
+    const size_t room = t.capacity();
+    t.set_pinned(true);
+    for (size_t i = 0; i < room; ++i) t.push_back(Line{0, 0, 0, kNoSection});
+    const Line* at = t.data();
+    EXPECT_THROW(t.push_back(Line{0, 0, 0, kNoSection}), std::logic_error);
+    EXPECT_THROW(t.reserve(room + 1), std::logic_error);
+    EXPECT_THROW(t.clear(), std::logic_error);
+    EXPECT_EQ(t.data(), at);
+    EXPECT_EQ(t.size(), room);
+    t.set_pinned(false);
+    t.push_back(Line{0, 0, 0, kNoSection});
+    EXPECT_EQ(t.size(), room + 1);
 }

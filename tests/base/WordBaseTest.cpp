@@ -8,10 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 #include <filesystem>
+#include <stdexcept>
 
 #include "base/LetterKey.h"
+#include "base/WriteBatch.h"
 #include "tests/base/FaultyFileSystem.h"
 #include "tests/base/TempDir.h"
 #include "text/Text.h"
@@ -21,6 +25,8 @@ using namespace litomer::literals;
 using litomer::test::read_bytes;
 using litomer::test::TempDir;
 using litomer::test::write_bytes;
+using Added = WordBase::Added;
+using Moment = FileSystem::Moment;
 
 namespace {
 
@@ -36,7 +42,7 @@ void write_about(IniFile& ini) {
 
 void add_seeds(WordBase& base) {
     for (auto w : {"ТРОВИЛ", "ПРИМЕР", "КУЗМЕНТ", "ПРОГРАММИСТ"})
-        EXPECT_TRUE(base.add_word(utf8_to_cp1251(w)));
+        EXPECT_EQ(base.add_word(utf8_to_cp1251(w)), Added::kAdded);
 }
 
 // The n-th distinct six-letter key made of the letters А..Я (no two are anagrams).
@@ -71,8 +77,8 @@ class WordBaseTest : public ::testing::Test {
 TEST_F(WordBaseTest, WorkedExampleFileByteForByte) {
     write_about(ini);
     add_seeds(base);
-    EXPECT_TRUE(base.add_word("ЛЕТО"_w));
-    EXPECT_TRUE(base.add_word("ТЕЛО"_w));
+    EXPECT_EQ(base.add_word("ЛЕТО"_w), Added::kAdded);
+    EXPECT_EQ(base.add_word("ТЕЛО"_w), Added::kAdded);
     EXPECT_EQ(read_bytes(path), read_bytes(kData + "/worked_example.ini"));
     EXPECT_EQ(base.longest_length(), 11);
 }
@@ -84,11 +90,11 @@ TEST_F(WordBaseTest, AddingToTheWorkedExample) {
     std::string before = read_bytes(path);
     // Present already: every stored word of a value is compared, whatever the case and blanks.
     for (auto w : {"пример", "ЛЕТО", " тело ", "Лето"})
-        EXPECT_FALSE(base.add_word(utf8_to_cp1251(w))) << w;
+        EXPECT_EQ(base.add_word(utf8_to_cp1251(w)), Added::kAlreadyThere) << w;
     EXPECT_EQ(read_bytes(path), before);
-    EXPECT_TRUE(base.add_word("КОТ"_w));
-    EXPECT_TRUE(base.add_word("ток"_w));
-    EXPECT_TRUE(base.add_word("Кто"_w));
+    EXPECT_EQ(base.add_word("КОТ"_w), Added::kAdded);
+    EXPECT_EQ(base.add_word("ток"_w), Added::kAdded);
+    EXPECT_EQ(base.add_word("Кто"_w), Added::kAdded);
     EXPECT_EQ(read_bytes(path), before + "[3_0]\r\nКОТ=КОТ|ТОК|КТО\r\n"_w);
 }
 
@@ -98,7 +104,7 @@ TEST_F(WordBaseTest, NoWordsAreRefusedAndWriteNothing) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini"));
     std::string before = read_bytes(path);
     for (auto w : {"", "   ", "\t", "ЛЕ|ТО", "КО=Т", "="})
-        EXPECT_FALSE(base.add_word(utf8_to_cp1251(w))) << w;
+        EXPECT_EQ(base.add_word(utf8_to_cp1251(w)), Added::kRefused) << w;
     EXPECT_EQ(read_bytes(path), before);
 }
 
@@ -157,13 +163,13 @@ TEST_F(WordBaseTest, RefusedWordsWriteNothingAndStoredOnesReadBack) {
     for (const std::string& w :
          std::vector<std::string>{"[["_w, ";"_w, "ле\r\nто"_w, "ле\x7Fто"_w,
                                   std::string(WordBase::kMaxWordLength + 1, '\xE0')})
-        EXPECT_FALSE(base.add_word(w)) << testing::PrintToString(w);
+        EXPECT_EQ(base.add_word(w), Added::kRefused) << testing::PrintToString(w);
     EXPECT_EQ(read_bytes(path), before);
     EXPECT_EQ(base.longest_length(), 0) << "a refused word raises no length";
 
     const std::string longest(WordBase::kMaxWordLength, '\xE0');
     for (const std::string& w : std::vector<std::string>{"а[б"_w, "a[", longest})
-        EXPECT_TRUE(base.add_word(w));
+        EXPECT_EQ(base.add_word(w), Added::kAdded);
     IniFile again(path);
     WordBase reread(again);
     std::vector<std::string> results;
@@ -172,7 +178,7 @@ TEST_F(WordBaseTest, RefusedWordsWriteNothingAndStoredOnesReadBack) {
     EXPECT_EQ(reread.find_anagrams(longest, results), 1);
     EXPECT_EQ(reread.find_anagrams("пример"_w, results), 1) << "the file still reads";
     for (const std::string& w : std::vector<std::string>{"а[б"_w, "a[", longest})
-        EXPECT_FALSE(reread.add_word(w));
+        EXPECT_EQ(reread.add_word(w), Added::kAlreadyThere);
 }
 
 // Catches section numbers of a hand-edited file that size tables (gigabytes
@@ -193,8 +199,8 @@ TEST_F(WordBaseTest, HugeSectionNumbersAreNoBuckets) {
         KeyList keys;
         words.bucket_keys(6, 0, keys);
         EXPECT_EQ(keys.size(), 2u);
-        EXPECT_TRUE(words.add_word("кот"_w));
-        EXPECT_FALSE(words.add_word("кот"_w));
+        EXPECT_EQ(words.add_word("кот"_w), Added::kAdded);
+        EXPECT_EQ(words.add_word("кот"_w), Added::kAlreadyThere);
         EXPECT_EQ(words.find_anagrams("ток"_w, results), 1);
         const std::string after = read_bytes(path);
         EXPECT_NE(after.find(hostile), std::string::npos) << "kept as it was";
@@ -203,7 +209,7 @@ TEST_F(WordBaseTest, HugeSectionNumbersAreNoBuckets) {
 
 // Catches inner hyphens dropped from a word or its key.
 TEST_F(WordBaseTest, InnerHyphensStayInWordAndKey) {
-    EXPECT_TRUE(base.add_word(" кто-то "_w));
+    EXPECT_EQ(base.add_word(" кто-то "_w), Added::kAdded);
     EXPECT_EQ(ini.ReadString("6_0", "КООТТ-"_w), "КТО-ТО"_w);
 }
 
@@ -211,7 +217,7 @@ TEST_F(WordBaseTest, InnerHyphensStayInWordAndKey) {
 // made twice, and the second time lost its blanks): "к о т" is no anagram
 // of кот, as "к т" holds no known letters of it.
 TEST_F(WordBaseTest, BlanksInsideTheLettersFindNothing) {
-    ASSERT_TRUE(base.add_word("кот"_w));
+    ASSERT_EQ(base.add_word("кот"_w), Added::kAdded);
     std::vector<std::string> results;
     EXPECT_EQ(base.find_anagrams(" ток "_w, results), 1) << "blanks at the ends are cut";
     for (const std::string& letters :
@@ -272,16 +278,18 @@ TEST_F(WordBaseTest, EveryStoredWordIsFoundByItsOwnAnagram) {
         words.push_back(std::string("z") + c);
     }
     std::vector<std::string> stored;
-    base.ini().begin_batch();
+    base.begin_batch();
     for (const std::string& w : words) {
         SCOPED_TRACE(testing::PrintToString(w));
         const bool storable = WordBase::can_store(w);
         const bool fresh =
             std::find(stored.begin(), stored.end(), AnsiUpperCase(Trim(w))) == stored.end();
-        EXPECT_EQ(base.add_word(w), storable && fresh);
+        EXPECT_EQ(base.add_word(w), !storable ? Added::kRefused
+                                    : fresh   ? Added::kAdded
+                                              : Added::kAlreadyThere);
         if (storable && fresh) stored.push_back(AnsiUpperCase(Trim(w)));
     }
-    base.ini().end_batch();
+    base.end_batch();
     ASSERT_GT(stored.size(), 500u);
     IniFile again(path);
     WordBase reread(again);
@@ -291,7 +299,7 @@ TEST_F(WordBaseTest, EveryStoredWordIsFoundByItsOwnAnagram) {
             std::vector<std::string> results;
             b->find_anagrams(AnsiLowerCase(w), results);
             EXPECT_NE(std::find(results.begin(), results.end(), AnsiLowerCase(w)), results.end());
-            EXPECT_FALSE(b->add_word(w)) << "already there";
+            EXPECT_EQ(b->add_word(w), Added::kAlreadyThere) << "already there";
         }
     }
 }
@@ -299,14 +307,14 @@ TEST_F(WordBaseTest, EveryStoredWordIsFoundByItsOwnAnagram) {
 // Catches a bucket that takes a 101st key, a new bucket put elsewhere than at
 // the end, and an anagram of a full bucket's key sent to a new bucket.
 TEST_F(WordBaseTest, BucketsHoldAHundredKeysAndNewOnesOpenAtTheEnd) {
-    base.ini().begin_batch();
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(base.add_word(six_letter_word(i)));
-    base.ini().end_batch();
-    EXPECT_TRUE(base.add_word("ЛЕТО"_w));
+    base.begin_batch();
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(base.add_word(six_letter_word(i)), Added::kAdded);
+    base.end_batch();
+    EXPECT_EQ(base.add_word("ЛЕТО"_w), Added::kAdded);
     EXPECT_EQ(base.bucket_count(6), 1);
     // The 101st six-letter key opens 6_1 at the end of the file.
     std::string w101 = six_letter_word(100);
-    EXPECT_TRUE(base.add_word(w101));
+    EXPECT_EQ(base.add_word(w101), Added::kAdded);
     std::vector<std::string> sections;
     ini.ReadSections(sections);
     EXPECT_EQ(sections, (std::vector<std::string>{"6_0", "4_0", "6_1"}));
@@ -315,7 +323,7 @@ TEST_F(WordBaseTest, BucketsHoldAHundredKeysAndNewOnesOpenAtTheEnd) {
     std::string first = six_letter_word(1);
     std::string anagram = first;
     std::swap(anagram[0], anagram[5]);
-    EXPECT_TRUE(base.add_word(anagram));
+    EXPECT_EQ(base.add_word(anagram), Added::kAdded);
     EXPECT_EQ(ini.ReadString("6_0", first), first + "|" + anagram);
     std::vector<std::string> keys;
     ini.ReadSection("6_0", keys);
@@ -330,11 +338,11 @@ TEST_F(WordBaseTest, NewKeyGoesToTheFirstBucketWithRoom) {
     text += "[6_1]\r\n";
     for (int i = 100; i < 140; ++i) text += six_letter_word(i) + "=" + six_letter_word(i) + "\r\n";
     write_bytes(path, text);
-    EXPECT_TRUE(base.add_word(six_letter_word(500)));
+    EXPECT_EQ(base.add_word(six_letter_word(500)), Added::kAdded);
     EXPECT_EQ(ini.ReadString("6_1", six_letter_word(500)), six_letter_word(500));
-    for (int i = 600; i < 659; ++i) ASSERT_TRUE(base.add_word(six_letter_word(i)));
+    for (int i = 600; i < 659; ++i) ASSERT_EQ(base.add_word(six_letter_word(i)), Added::kAdded);
     EXPECT_EQ(base.bucket_count(6), 2);
-    EXPECT_TRUE(base.add_word(six_letter_word(700)));
+    EXPECT_EQ(base.add_word(six_letter_word(700)), Added::kAdded);
     EXPECT_EQ(base.bucket_count(6), 3);
     EXPECT_EQ(ini.ReadString("6_2", six_letter_word(700)), six_letter_word(700));
 }
@@ -344,9 +352,9 @@ TEST_F(WordBaseTest, NewKeyGoesToTheFirstBucketWithRoom) {
 TEST_F(WordBaseTest, LongerWordRaisesTheLongestLength) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini"));
     base.set_longest_length(11);
-    EXPECT_FALSE(base.add_word("ПРОГРАММИСТ"_w));
+    EXPECT_EQ(base.add_word("ПРОГРАММИСТ"_w), Added::kAlreadyThere);
     EXPECT_EQ(base.longest_length(), 11);
-    EXPECT_TRUE(base.add_word("ПРЕДУПРЕЖДЕНИЕ1"_w));
+    EXPECT_EQ(base.add_word("ПРЕДУПРЕЖДЕНИЕ1"_w), Added::kAdded);
     EXPECT_EQ(base.longest_length(), 15);
     EXPECT_EQ(base.bucket_count(15), 1);
     EXPECT_EQ(base.largest_length_prefix(), 15);
@@ -430,12 +438,12 @@ TEST_F(WordBaseTest, AnImportKilledMidWayLeavesTheLastCheckpoint) {
     if (child == 0) {
         IniFile own(path);
         WordBase words(own);
-        own.begin_batch();
+        words.begin_batch();
         for (int i = 0; i < 3000; ++i) words.add_word("первое"_w + IntToStr(i));
-        own.checkpoint();
+        words.checkpoint();
         for (int i = 0; i < 80000; ++i) words.add_word(long_word(i));
-        own.checkpoint_step(std::chrono::milliseconds(0));  // a write begins...
-        ::kill(::getpid(), SIGKILL);                        // ...and never ends
+        words.checkpoint_step(std::chrono::milliseconds(0));  // a write begins...
+        ::kill(::getpid(), SIGKILL);                          // ...and never ends
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -468,19 +476,26 @@ TEST_F(WordBaseTest, ImportsAndAddsOfThreeProcessesAtOnceAllReachTheBase) {
             IniFile own(path);
             WordBase words(own);
             body(own, words);
+        } catch (const EIniFileException& e) {
+            std::fprintf(stderr, "writer %d: %s (%s)\n", static_cast<int>(::getpid()), e.what(),
+                         e.reason().c_str());
+            code = 1;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "writer %d: %s\n", static_cast<int>(::getpid()), e.what());
+            code = 1;
         } catch (...) {
             code = 1;
         }
         ::_exit(code);
     };
     auto import = [&](auto word) {
-        return [word](IniFile& own, WordBase& words) {
-            own.begin_batch();
+        return [word](IniFile&, WordBase& words) {
+            words.begin_batch();
             for (int i = 0; i < kWords; ++i) {
                 words.add_word(word(i));
-                own.checkpoint_step(std::chrono::milliseconds(2));
+                words.checkpoint_step(std::chrono::milliseconds(2));
             }
-            own.end_batch();
+            words.end_batch();
         };
     };
     pid_t children[] = {
@@ -528,7 +543,7 @@ std::string their_version(const std::string& path, const std::string& name,
     std::filesystem::copy_file(path, theirs, std::filesystem::copy_options::overwrite_existing);
     IniFile ini(theirs);
     WordBase base(ini);
-    for (const std::string& w : words) EXPECT_TRUE(base.add_word(w));
+    for (const std::string& w : words) EXPECT_EQ(base.add_word(w), Added::kAdded);
     return theirs;
 }
 
@@ -541,19 +556,19 @@ void swap_in(const std::string& theirs, const std::string& path) {
 
 }  // namespace
 
-// Catches a word filed by what one reading of the file showed but written into
-// a later reading, taken just before the write: when another program had
-// filled the bucket meanwhile, it came to hold 101 keys; when it had added a
-// word under the same key, the words read before replaced that word.
+// Catches a word filed by what one reading of the file showed but written
+// into another: when another program had filled the bucket meanwhile, it came
+// to hold 101 keys; when it had added a word under the same key, the words
+// read before replaced that word. The other program writes after this add
+// looked at the copy in memory, just before it takes the folder's lock.
 TEST(WordBaseWhileAnotherWrites, AWordGoesWhereTheFileAsItIsNowHasRoomForIt) {
     using litomer::test::FaultyFileSystem;
-    using Op = FaultyFileSystem::Op;
     TempDir dir;
     const std::string path = dir.file("litomer.INI");
     {
         IniFile ini(path);
         WordBase base(ini);
-        for (int i = 0; i < 99; ++i) ASSERT_TRUE(base.add_word(six_letter_word(i)));
+        for (int i = 0; i < 99; ++i) ASSERT_EQ(base.add_word(six_letter_word(i)), Added::kAdded);
     }
     const std::string key0 = six_letter_word(0);  // АААЯЯЯ
     const std::string ours_anagram = utf8_to_cp1251("ЯАААЯЯ");
@@ -563,17 +578,13 @@ TEST(WordBaseWhileAnotherWrites, AWordGoesWhereTheFileAsItIsNowHasRoomForIt) {
     WordBase base(ini);
     ini.refresh();
 
-    // The other program fills the bucket right after this add has looked
-    // (the second stat from now: the first is the add's own freshness check).
     const std::string theirs1 = their_version(path, "theirs1.INI", {six_letter_word(99)});
-    fs.before(Op::kStat, 2, [&] { swap_in(theirs1, path); });
-    ASSERT_TRUE(base.add_word(six_letter_word(100)));
+    fs.at(Moment::kLocking, [&] { swap_in(theirs1, path); });
+    ASSERT_EQ(base.add_word(six_letter_word(100)), Added::kAdded);
 
-    // The other program adds a word under a key right after this add has
-    // looked at the words of that key.
     const std::string theirs2 = their_version(path, "theirs2.INI", {their_anagram});
-    fs.before(Op::kStat, 2, [&] { swap_in(theirs2, path); });
-    ASSERT_TRUE(base.add_word(ours_anagram));
+    fs.at(Moment::kLocking, [&] { swap_in(theirs2, path); });
+    ASSERT_EQ(base.add_word(ours_anagram), Added::kAdded);
 
     IniFile fresh(path);
     WordBase check(fresh);
@@ -590,4 +601,132 @@ TEST(WordBaseWhileAnotherWrites, AWordGoesWhereTheFileAsItIsNowHasRoomForIt) {
     check.find_anagrams(key0, words);
     EXPECT_EQ(words, (std::vector<std::string>{AnsiLowerCase(key0), AnsiLowerCase(their_anagram),
                                                AnsiLowerCase(ours_anagram)}));
+}
+
+// Catches a batch whose write replaced a file another program changed
+// meanwhile with its own copy (the other's words lost), and a change that
+// falls between the batch's look at the file and its replacement.
+TEST(WordBaseWhileAnotherWrites, ABatchAddsItsWordsAgainToAFileChangedMeanwhile) {
+    using litomer::test::FaultyFileSystem;
+    TempDir dir;
+    const std::string path = dir.file("litomer.INI");
+    FaultyFileSystem fs;
+    IniFile ini(path, fs), theirs_ini(path);
+    WordBase ours(ini), theirs(theirs_ini);
+    ASSERT_EQ(ours.add_word("кот"_w), Added::kAdded);
+    ours.begin_batch();
+    for (const char* w : {"ток", "лето", "пример"})
+        ASSERT_EQ(ours.add_word(utf8_to_cp1251(w)), Added::kAdded);
+    ASSERT_EQ(theirs.add_word("кто"_w), Added::kAdded);
+    ASSERT_EQ(theirs.add_word("тело"_w), Added::kAdded);
+    ours.checkpoint();
+    // Once more, the other program writing just before the lock is taken.
+    ASSERT_EQ(ours.add_word("рим"_w), Added::kAdded);
+    fs.at(Moment::kLocking, [&] { ASSERT_EQ(theirs.add_word("мир"_w), Added::kAdded); });
+    ours.end_batch();
+    EXPECT_TRUE(ours.clean());
+
+    IniFile fresh(path);
+    WordBase check(fresh);
+    std::vector<std::string> words;
+    check.find_anagrams("кот"_w, words);
+    EXPECT_EQ(words, (std::vector<std::string>{"кот"_w, "кто"_w, "ток"_w}));
+    words.clear();
+    check.find_anagrams("тело"_w, words);
+    EXPECT_EQ(words, (std::vector<std::string>{"тело"_w, "лето"_w}));
+    words.clear();
+    check.find_anagrams("мир"_w, words);
+    EXPECT_EQ(words, (std::vector<std::string>{"мир"_w, "рим"_w}));
+    EXPECT_EQ(check.find_anagrams("пример"_w, words), 1);
+}
+
+// Catches a failure in the middle of adding a batch's words again (before,
+// the words not yet replayed were dropped): every word reaches the file at
+// the next write, and the file keeps the other program's words meanwhile.
+TEST(WordBaseWhileAnotherWrites, AFailureWhileAddingAgainLosesNoWord) {
+    using litomer::test::FaultyFileSystem;
+    TempDir dir;
+    const std::string path = dir.file("litomer.INI");
+    FaultyFileSystem fs;
+    IniFile ini(path, fs), theirs_ini(path);
+    WordBase ours(ini), theirs(theirs_ini);
+    auto word = [](int i) { return "слово"_w + IntToStr(i); };
+    constexpr int kWords = 10;
+    ours.begin_batch();
+    for (int i = 0; i < kWords; ++i) ASSERT_EQ(ours.add_word(word(i)), Added::kAdded);
+    ASSERT_EQ(theirs.add_word("волос"_w), Added::kAdded);
+    const std::string theirs_only = read_bytes(path);
+    fs.at(
+        Moment::kWordAddedAgain, [] { throw std::runtime_error("out of memory, say"); }, 4);
+    EXPECT_THROW(ours.checkpoint(), std::runtime_error);
+    EXPECT_EQ(read_bytes(path), theirs_only) << "nothing written";
+    EXPECT_FALSE(ours.clean());
+    // The batch goes on; its next write holds every word.
+    ASSERT_EQ(ours.add_word("последнее"_w), Added::kAdded);
+    ours.end_batch();
+    EXPECT_TRUE(ours.clean());
+
+    IniFile fresh(path);
+    WordBase check(fresh);
+    std::vector<std::string> words;
+    for (int i = 0; i < kWords; ++i) EXPECT_EQ(check.find_anagrams(word(i), words), 1) << i;
+    EXPECT_EQ(check.find_anagrams("последнее"_w, words), 1);
+    words.clear();
+    check.find_anagrams("слово"_w, words);
+    EXPECT_EQ(words, (std::vector<std::string>{"волос"_w}));
+}
+
+// Catches a batch whose write failed and whose words were then lost: a batch
+// closed while its write fails keeps the words, and the next single add
+// writes them with its own.
+TEST(WordBaseWhileAnotherWrites, WordsOfAFailedBatchGoInWithTheNextAdd) {
+    using litomer::test::FaultyFileSystem;
+    using Op = FaultyFileSystem::Op;
+    TempDir dir;
+    const std::string path = dir.file("litomer.INI");
+    FaultyFileSystem fs;
+    IniFile ini(path, fs);
+    WordBase base(ini);
+    ASSERT_EQ(base.add_word("кот"_w), Added::kAdded);
+    base.begin_batch();
+    ASSERT_EQ(base.add_word("лето"_w), Added::kAdded);
+    ASSERT_EQ(base.add_word("лето"_w), Added::kAlreadyThere);
+    ASSERT_EQ(base.add_word("ле|то"_w), Added::kRefused);
+    fs.at(Moment::kBeforeRename, [&] { fs.fail(Op::kRename, 1, EIO); });
+    EXPECT_THROW(base.end_batch(), EIniFileException);
+    EXPECT_FALSE(base.clean());
+    ASSERT_EQ(base.add_word("рим"_w), Added::kAdded);
+    EXPECT_TRUE(base.clean());
+    IniFile fresh(path);
+    WordBase check(fresh);
+    std::vector<std::string> words;
+    for (const char* w : {"кот", "лето", "рим"})
+        EXPECT_EQ(check.find_anagrams(utf8_to_cp1251(w), words), 1) << w;
+}
+
+// Catches a batch whose end threw from its destructor while another error was
+// on its way (the program ended), and words such an end dropped.
+TEST(WordBaseWhileAnotherWrites, ABatchLeftByAnErrorEndsQuietlyAndKeepsItsWords) {
+    using litomer::test::FaultyFileSystem;
+    using Op = FaultyFileSystem::Op;
+    TempDir dir;
+    const std::string path = dir.file("litomer.INI");
+    FaultyFileSystem fs;
+    IniFile ini(path, fs);
+    WordBase base(ini);
+    try {
+        WriteBatch batch(base, std::chrono::hours(1));
+        ASSERT_EQ(base.add_word("лето"_w), Added::kAdded);
+        fs.at(Moment::kBeforeRename, [&] { fs.fail(Op::kRename, 1, EIO); });
+        throw std::runtime_error("the handler's own error");
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "the handler's own error");
+    }
+    EXPECT_FALSE(base.clean()) << "the word waits";
+    ASSERT_EQ(base.add_word("кот"_w), Added::kAdded);
+    IniFile fresh(path);
+    WordBase check(fresh);
+    std::vector<std::string> words;
+    EXPECT_EQ(check.find_anagrams("тело"_w, words), 1);
+    EXPECT_EQ(check.find_anagrams("ток"_w, words), 1);
 }

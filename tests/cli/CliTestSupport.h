@@ -56,7 +56,7 @@ inline void write_made_up_base(const std::string& path, int words, unsigned seed
         letter(0, static_cast<int>(letters.size()) - 1);
     IniFile ini(path);
     WordBase base(ini);
-    WriteBatch batch(ini, std::chrono::seconds(10));
+    WriteBatch batch(base, std::chrono::seconds(10));
     for (int i = 0; i < words; ++i) {
         std::string w;
         for (int n = length(gen); n > 0; --n) w += letters[static_cast<size_t>(letter(gen))];

@@ -66,6 +66,13 @@ TEST(TileRackTest, WhichKeysFit) {
 
 // Catches a tile count that wraps: 32,768 tiles of one letter counted as
 // none (a 16-bit count), so "from" with them found nothing.
+// Catches a negative count of blank tiles taken (the check held only in
+// debug builds).
+TEST(TileRackTest, ANegativeNumberOfBlanksIsRefused) {
+    EXPECT_THROW(TileRack("кот"_w, -1, false), std::logic_error);
+    EXPECT_EQ(TileRack("кот"_w, 0, false).blanks(), 0);
+}
+
 TEST(TileRackTest, ManyTilesOfALetterStillFit) {
     for (size_t many : {size_t{32767}, size_t{32768}, size_t{65536}, size_t{70000}}) {
         const TileRack r(std::string(many, "в"_w.view()[0]) + "арю"_w, 0, false);
