@@ -70,7 +70,9 @@ bool FolderLock::acquire(const std::string& file, std::chrono::milliseconds wait
     while (fs_.flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int e = errno;
         if (e == EWOULDBLOCK && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            // Short: a writer that polls seldom misses the moments between
+            // the writes of programs that write often.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
             continue;
         }
         fs_.close(fd);

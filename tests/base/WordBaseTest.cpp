@@ -474,6 +474,11 @@ TEST_F(WordBaseTest, ImportsAndAddsOfThreeProcessesAtOnceAllReachTheBase) {
         int code = 0;
         try {
             IniFile own(path);
+            // Two importers that write every 2 ms keep the lock nearly always
+            // taken (far more than the program's 0.5-1 s steps); under a
+            // sanitizer on busy cores a 5 s wait can run out, which is a
+            // reported failure, not a lost word. This test is about the words.
+            own.set_lock_wait(std::chrono::seconds(120));
             WordBase words(own);
             body(own, words);
         } catch (const EIniFileException& e) {
