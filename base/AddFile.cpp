@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/RegularFile.h"
 #include "base/WordBase.h"
 #include "text/Text.h"
 #include "text/Utf8Decode.h"
@@ -133,28 +134,21 @@ AddFileText::AddFileText(const std::string& path, FileSystem& fs) {
     };
     auto fail = [&](int err) { fail_with(std::strerror(err)); };
     // Only a regular file is read: opening a FIFO would wait for a writer.
-    auto check_kind = [&](const struct stat& st) -> const char* {
-        if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
-        if (!S_ISREG(st.st_mode)) return "Not a regular file";
-        return nullptr;
-    };
-    struct stat st {};
-    if (fs.stat(path.c_str(), &st) != 0) fail(errno);
-    if (const char* reason = check_kind(st)) fail_with(reason);
-    // Non-blocking, in case the entry was replaced by a FIFO since the check.
-    const int fd = fs.open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) fail(errno);
+    const OpenedFile f = open_regular_file(fs, path.c_str());
+    if (f.fd < 0) {
+        if (f.not_regular && f.error != EISDIR) fail_with("Not a regular file");
+        fail(f.error);
+    }
+    const int fd = f.fd;
     // The descriptor is given back however the reading ends.
     struct Closer {
         FileSystem& fs;
         int fd;
         ~Closer() { fs.close(fd); }
     } closer{fs, fd};
-    if (fs.fstat(fd, &st) != 0) fail(errno);
-    if (const char* reason = check_kind(st)) fail_with(reason);
     // Keep writers that honour locks out while the file is read.
     fs.flock(fd, LOCK_SH | LOCK_NB);
-    const size_t expected = static_cast<size_t>(st.st_size);
+    const size_t expected = static_cast<size_t>(f.st.st_size);
     try {
         allocate(expected + 1);
         // Read a piece at a time and count its lines while it is in the cache.
@@ -163,8 +157,8 @@ AddFileText::AddFileText(const std::string& path, FileSystem& fs) {
         size_t got = 0;
         while (true) {
             if (got == block_.size()) allocate(block_.size() * 2);  // the file grew while read
-            ssize_t r = fs.read(fd, data_ + got, std::min(kPiece, block_.size() - got));
-            if (r < 0 && errno == EINTR) continue;
+            const ssize_t r =
+                read_retrying(fs, fd, data_ + got, std::min(kPiece, block_.size() - got));
             if (r < 0) fail(errno);
             if (r == 0) {
                 // Ending short of the size the file had when opened means

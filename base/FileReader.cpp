@@ -7,6 +7,7 @@
 
 #include "base/Check.h"
 #include "base/FileSystem.h"
+#include "base/RegularFile.h"
 
 namespace litomer {
 
@@ -16,12 +17,6 @@ namespace {
     throw ReadError(std::strerror(error));
 }
 
-void require_regular(const struct stat& st) {
-    if (S_ISREG(st.st_mode)) return;
-    if (S_ISDIR(st.st_mode)) fail(EISDIR);
-    throw ReadError("not a regular file");
-}
-
 }  // namespace
 
 bool FileReader::open(const char* path, size_t max_size) {
@@ -29,35 +24,21 @@ bool FileReader::open(const char* path, size_t max_size) {
     size_ = done_ = 0;
     ended_early_ = false;
     stamp_ = FileStamp{};
-    struct stat st {};
-    if (fs_.stat(path, &st) != 0) {
-        // A missing file, or a path below something that is no folder.
-        if (errno == ENOENT || errno == ENOTDIR) return false;
-        fail(errno);
+    const OpenedFile f = open_regular_file(fs_, path);
+    if (f.fd < 0) {
+        if (f.not_regular && f.error != EISDIR) throw ReadError("not a regular file");
+        // A missing file, a path below something that is no folder, or a
+        // file removed since the check.
+        if (f.error == ENOENT || f.error == ENOTDIR) return false;
+        fail(f.error);
     }
-    require_regular(st);
-    // Not blocking: should the path be swapped for a FIFO after the check,
-    // the open still returns at once, and the check after it refuses it.
-    int fd = fs_.open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return false;  // removed since
-        fail(errno);
-    }
-    fd_ = fd;
-    if (fs_.fstat(fd_, &st) != 0) {
-        int e = errno;
+    fd_ = f.fd;
+    if (static_cast<unsigned long long>(f.st.st_size) > max_size) {
         close();
-        fail(e);
+        fail(EFBIG);
     }
-    try {
-        require_regular(st);
-        if (static_cast<unsigned long long>(st.st_size) > max_size) fail(EFBIG);
-    } catch (...) {
-        close();
-        throw;
-    }
-    size_ = static_cast<size_t>(st.st_size);
-    stamp_ = FileStamp::of(st);
+    size_ = static_cast<size_t>(f.st.st_size);
+    stamp_ = FileStamp::of(f.st);
     return true;
 }
 
@@ -65,10 +46,9 @@ size_t FileReader::read_some(char* dst, size_t budget) {
     LITOMER_CHECK(fd_ >= 0, "read_some on a file not open");
     const size_t stop = done_ + std::min(budget, size_ - done_);
     while (done_ < stop) {
-        ssize_t r = fs_.read(fd_, dst + done_, stop - done_);
+        const ssize_t r = read_retrying(fs_, fd_, dst + done_, stop - done_);
         if (r < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            int e = errno;
+            const int e = errno;
             close();
             fail(e);
         }
