@@ -642,7 +642,8 @@ void Bench::grammar_rows() {
         rows_.push_back(row);
         return;
     }
-    const int reps = quick_ ? 1 : 3;
+    // Alone, the rows run more often: their ratios are a few milliseconds apart.
+    const int reps = quick_ ? 1 : grammar_only_ ? 7 : 3;
     for (const GrammarRow& g : bench::grammar_rows(file, list_, state_->base, reps)) {
         Row row{g.work};
         row.ours = g.ours;
