@@ -103,7 +103,7 @@ std::vector<GrammarRow> grammar_rows(const std::string& grammar_file, const std:
     // over its words.
     const grammar::GrammarFilter game(d, true, {});
     const std::string letters = AnsiUpperCase("ая"_w);
-    std::vector<double> plain, with_game;
+    std::vector<double> plain, with_game, rule_alone;
     size_t found = 0, kept = 0;
     for (int r = 0; r < reps; ++r) {
         for (bool filtered : {false, true}) {
@@ -112,10 +112,36 @@ std::vector<GrammarRow> grammar_rows(const std::string& grammar_file, const std:
             const auto t0 = Clock::now();
             search_known_letters(base, letters, static_cast<int>(letters.size()),
                                  base.longest_length(), ctx, out);
-            if (filtered)
+            if (filtered) {
+                const auto r0 = Clock::now();
                 std::erase_if(out, [&game](const std::string& w) { return !game.accepts(w); });
+                rule_alone.push_back(ms_since(r0));
+            }
             (filtered ? with_game : plain).push_back(ms_since(t0));
             (filtered ? kept : found) = out.size();
+        }
+    }
+    // How many of the words the game-word set let through to a lookup, and
+    // the rule over the same words by lookups alone, as it ran without the set.
+    size_t let_through = 0;
+    std::vector<double> lookups_alone;
+    {
+        QuietRun ctx;
+        std::vector<std::string> out;
+        search_known_letters(base, letters, static_cast<int>(letters.size()), base.longest_length(),
+                             ctx, out);
+        for (const std::string& w : out) let_through += d.may_be_game_word(w);
+        std::vector<unsigned char> game_tags(d.tag_count());
+        for (uint32_t t = 0; t < d.tag_count(); ++t) game_tags[t] = grammar::game_tag(d, t);
+        for (int r = 0; r < reps; ++r) {
+            size_t n = 0;
+            const auto t0 = Clock::now();
+            for (const std::string& w : out)
+                n += d.any_tag(w, [&game_tags](uint32_t tag) { return game_tags[tag] != 0; });
+            lookups_alone.push_back(ms_since(t0));
+            if (n != kept)
+                std::fprintf(stderr, "litomer_bench: the rule by lookups kept %zu words, not %zu\n",
+                             n, kept);
         }
     }
     GrammarRow known{"grammar: known letters \"ая\" with the game rule"};
@@ -123,8 +149,11 @@ std::vector<GrammarRow> grammar_rows(const std::string& grammar_file, const std:
     known.peer = median_of(plain);
     known.target = "<= 1.5 x the search without it";
     known.met = known.ours <= 1.5 * known.peer;
-    known.note = std::to_string(kept) + " of " + std::to_string(found) +
-                 " words kept; peer = the same search without the rule";
+    known.note = std::to_string(kept) + " of " + std::to_string(found) + " words kept (" +
+                 std::to_string(let_through) + " looked up past the game-word set); the rule " +
+                 format("%.1f ms", median_of(rule_alone)) + " of it (by lookups alone " +
+                 format("%.1f ms", median_of(lookups_alone)) +
+                 "); peer = the same search without the rule";
     rows.push_back(known);
 
     GrammarRow memory{"grammar: memory of the dictionary after a lookup of every word"};

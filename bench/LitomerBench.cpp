@@ -164,7 +164,8 @@ std::vector<std::string> load_sorted_lines(const std::string& path) {
 
 class Bench {
   public:
-    Bench(std::string list, bool quick) : list_(std::move(list)), quick_(quick) {}
+    Bench(std::string list, bool quick, bool grammar_only)
+        : list_(std::move(list)), quick_(quick), grammar_only_(grammar_only) {}
     // This program's own file, to start it as a new window process.
     const std::string self_ = fs::read_symlink("/proc/self/exe").string();
     int run();
@@ -184,6 +185,7 @@ class Bench {
     void import_utf8_list();
     void import_on_busy_cores();
     void dictionary_rows();
+    void rows_without_window();
     void print_table() const;
 
     std::string base_path() const { return (dir_ / "litomer.INI").string(); }
@@ -195,6 +197,7 @@ class Bench {
 
     std::string list_;
     bool quick_;
+    bool grammar_only_;  // the import, the searches and the grammar rows, nothing else
     bool failed_ = false;
     fs::path dir_;
     Boxes boxes_;
@@ -639,7 +642,8 @@ void Bench::grammar_rows() {
         rows_.push_back(row);
         return;
     }
-    const int reps = quick_ ? 1 : 3;
+    // Alone, the rows run more often: their ratios are a few milliseconds apart.
+    const int reps = quick_ ? 1 : grammar_only_ ? 7 : 3;
     for (const GrammarRow& g : bench::grammar_rows(file, list_, state_->base, reps)) {
         Row row{g.work};
         row.ours = g.ours;
@@ -1213,6 +1217,18 @@ void Bench::print_table() const {
     }
 }
 
+// The rows that need no window of this process: the peers, litomer-cli, the
+// phrase search, the base's check, the other imports and the dictionary fill.
+void Bench::rows_without_window() {
+    peers();
+    cli_rows();
+    phrase_rows();
+    check_base();
+    import_utf8_list();
+    import_on_busy_cores();
+    dictionary_rows();
+}
+
 int Bench::run() {
     list_ = fs::absolute(list_).string();
     if (!fs::is_regular_file(list_)) {
@@ -1228,23 +1244,17 @@ int Bench::run() {
         note_memory("import");
         restart();
         note_memory("start-up");
-        fresh_start();
-        searches();
+        if (!grammar_only_) fresh_start();
+        searches();  // also sets up the query that the grammar page's row clicks
         note_memory("searches");
-        add_one_word();
-        memory();
+        if (!grammar_only_) add_one_word();
+        if (!grammar_only_) memory();
         // After the memory row: its lookup of every word maps the whole dictionary.
         grammar_rows();
         note_memory("grammar");
         form_.reset();
         state_.reset();
-        peers();
-        cli_rows();
-        phrase_rows();
-        check_base();
-        import_utf8_list();
-        import_on_busy_cores();
-        dictionary_rows();
+        if (!grammar_only_) rows_without_window();
     } catch (const Exception& e) {
         fail("error: " + cp1251_to_utf8(e.message()));
     } catch (const std::exception& e) {
@@ -1358,20 +1368,23 @@ int main(int argc, char** argv) {
         return dictionary_fill(argc, argv, argv[2], argv[3]);
     std::string list;
     bool quick = false;
+    bool grammar_only = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quick")
             quick = true;
+        else if (arg == "--grammar")
+            grammar_only = true;
         else if (list.empty())
             list = arg;
         else
             list = "";
     }
     if (list.empty()) {
-        std::fprintf(stderr, "usage: litomer_bench WORDLIST [--quick]\n");
+        std::fprintf(stderr, "usage: litomer_bench WORDLIST [--quick] [--grammar]\n");
         return 2;
     }
     QApplication app(argc, argv);
     litomer::set_up_application();
-    return litomer::bench::Bench(list, quick).run();
+    return litomer::bench::Bench(list, quick, grammar_only).run();
 }

@@ -30,14 +30,16 @@ uint32_t decode(unsigned char high, unsigned char low) {
 
 Dictionary::Dictionary(GrammarFile file)
     : file_(std::move(file)),
-      dawg_(file_.units(), file_.unit_count(), file_.guide(), file_.guide_units()) {}
+      dawg_(file_.units(), file_.unit_count(), file_.guide(), file_.guide_units()),
+      game_words_(file_.game_blocks(), file_.game_block_count()) {}
 
 Dictionary::Dictionary(GrammarFile file, std::shared_ptr<const void> dawg_copy)
     : file_(std::move(file)),
       dawg_copy_(std::move(dawg_copy)),
       dawg_(static_cast<const char*>(dawg_copy_.get()), file_.unit_count(),
             static_cast<const unsigned char*>(dawg_copy_.get()) + 4 * size_t{file_.unit_count()},
-            file_.guide_units()) {}
+            file_.guide_units()),
+      game_words_(file_.game_blocks(), file_.game_block_count()) {}
 
 namespace {
 

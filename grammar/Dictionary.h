@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "grammar/Dawg.h"
+#include "grammar/GameWords.h"
 #include "grammar/GrammarFile.h"
 
 namespace litomer::grammar {
@@ -50,6 +51,13 @@ class Dictionary {
             &accept);
     }
 
+    // The set of game words made with the file (GameWords): false when no
+    // parse of word has a tag that game_filter_holds_tag() names; true when
+    // one may have. One memory read instead of a lookup.
+    bool may_be_game_word(std::string_view word) const { return game_words_.may_hold(word); }
+    // Whether the game-word set holds every word with a parse of tag (< tag_count()).
+    bool game_filter_holds_tag(uint32_t tag) const { return file_.game_filter_holds_tag(tag); }
+
     uint32_t tag_count() const { return file_.tag_count(); }
     std::string_view tag_text(uint32_t tag) const { return file_.tag_text(tag); }
     GrammemeSet tag_grammemes(uint32_t tag) const { return file_.tag_grammemes(tag); }
@@ -76,6 +84,7 @@ class Dictionary {
     GrammarFile file_;
     std::shared_ptr<const void> dawg_copy_;  // the DAWG on large pages, when the system gave them
     Dawg dawg_;
+    GameWords game_words_;
 };
 
 }  // namespace litomer::grammar

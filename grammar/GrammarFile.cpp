@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "base/Check.h"
+#include "grammar/GameWords.h"
 #include "grammar/GrammarError.h"
 #include "grammar/MappedFile.h"
 
@@ -12,8 +13,8 @@ static_assert(std::endian::native == std::endian::little, "the grammar file is l
 
 namespace {
 
-constexpr char kMagic[8] = {'L', 'T', 'M', 'G', 'R', 'M', '\x01', '\x00'};
-constexpr size_t kHeaderSize = 96;
+constexpr char kMagic[8] = {'L', 'T', 'M', 'G', 'R', 'M', '\x02', '\x00'};
+constexpr size_t kHeaderSize = 104;
 constexpr uint32_t kMaxGrammemes = 128;
 
 [[noreturn]] void damaged(const std::string& what) {
@@ -60,10 +61,11 @@ void GrammarFile::check(Check check) {
     if (check == Check::whole && grammar_checksum({base_ + 16, size_ - 16}) != u32(12))
         damaged("checksum mismatch");
 
-    uint32_t* fields[] = {&grammemes_,  &names_off_,   &tags_,       &tags_off_,  &suffixes_,
-                          &suffix_off_, &prefixes_,    &prefix_off_, &paradigms_, &index_off_,
-                          &data_count_, &data_off_,    &pool_size_,  &pool_off_,  &units_,
-                          &units_off_,  &guide_units_, &guide_off_};
+    uint32_t* fields[] = {
+        &grammemes_,   &names_off_,  &tags_,           &tags_off_,     &suffixes_,    &suffix_off_,
+        &prefixes_,    &prefix_off_, &paradigms_,      &index_off_,    &data_count_,  &data_off_,
+        &pool_size_,   &pool_off_,   &units_,          &units_off_,    &guide_units_, &guide_off_,
+        &game_blocks_, &game_off_,   &game_tag_bytes_, &game_tags_off_};
     for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = u32(16 + 4 * i);
 
     // Each section lies after the header and inside the file.
@@ -81,9 +83,13 @@ void GrammarFile::check(Check check) {
     section(pool_off_, pool_size_, 1, "text pool");
     section(units_off_, units_, 4, "DAWG units");
     section(guide_off_, guide_units_, 2, "DAWG guide");
+    section(game_off_, game_blocks_, GameWords::kBlockBytes, "game words");
+    section(game_tags_off_, game_tag_bytes_, 1, "game tags");
 
     if (grammemes_ == 0 || grammemes_ > kMaxGrammemes) damaged("grammeme count");
     if (units_ == 0) damaged("empty DAWG");
+    if (game_blocks_ == 0) damaged("empty game words");
+    if (game_tag_bytes_ != (uint64_t{tags_} + 7) / 8) damaged("game tags of another tag count");
     for (uint32_t g = 0; g < grammemes_; ++g)
         if (grammeme_name(g).empty()) damaged("an empty grammeme name");
 
@@ -134,6 +140,11 @@ GrammemeSet GrammarFile::tag_grammemes(uint32_t tag) const {
     std::memcpy(&set.lo, base_ + at, 8);
     std::memcpy(&set.hi, base_ + at + 8, 8);
     return set;
+}
+
+bool GrammarFile::game_filter_holds_tag(uint32_t tag) const {
+    LITOMER_CHECK(tag < tags_, "game_filter_holds_tag: no such tag");
+    return (static_cast<unsigned char>(base_[game_tags_off_ + tag / 8]) >> (tag % 8)) & 1;
 }
 
 std::string_view GrammarFile::tag_text(uint32_t tag) const {

@@ -2,9 +2,9 @@
 // Litomer maps at run time (made at build time by make_grammar_file.py).
 //
 // Layout, little-endian, every section starting at a multiple of 8:
-//   0  "LTMGRM\1\0"             the format and its version
+//   0  "LTMGRM\2\0"             the format and its version
 //   8  u32 file size             12 u32 checksum of the bytes from 16 to the end
-//   16 nine (count u32, offset u32) pairs:
+//   16 eleven (count u32, offset u32) pairs:
 //      grammeme names   count x char[8] (NUL padded)
 //      tags             count x {u64 bits lo, u64 bits hi, u32 text offset, u32 text length}
 //      suffixes         (count + 1) x u32 offsets into the text pool
@@ -14,6 +14,9 @@
 //      text pool        count bytes of Windows-1251 text
 //      DAWG units       count x u32 (the words with their paradigm and form numbers)
 //      DAWG guide       count x 2 bytes (first child and next sibling labels)
+//      game words       count x 32-byte blocks: the filter of grammar/GameWords.h
+//      game tags        count bytes, one bit a tag (lowest bit first): the tags
+//                       whose words the game-word filter holds
 //
 // Opening checks everything that the lookups do not check as they go: the
 // sizes, that every section lies in the file, that every text and paradigm
@@ -68,6 +71,13 @@ class GrammarFile {
         return reinterpret_cast<const unsigned char*>(base_ + guide_off_);
     }
     uint32_t guide_units() const { return guide_units_; }
+    // The game-word filter's blocks (GameWords), at least one.
+    const unsigned char* game_blocks() const {
+        return reinterpret_cast<const unsigned char*>(base_ + game_off_);
+    }
+    uint32_t game_block_count() const { return game_blocks_; }
+    // Whether the game-word filter holds every word with a parse of tag (< tag_count()).
+    bool game_filter_holds_tag(uint32_t tag) const;
 
     size_t size() const { return size_; }
 
@@ -103,6 +113,8 @@ class GrammarFile {
     uint32_t pool_size_ = 0, pool_off_ = 0;
     uint32_t units_ = 0, units_off_ = 0;
     uint32_t guide_units_ = 0, guide_off_ = 0;
+    uint32_t game_blocks_ = 0, game_off_ = 0;
+    uint32_t game_tag_bytes_ = 0, game_tags_off_ = 0;
 };
 
 // The checksum the file's header holds, over bytes (a multiple of 8 long).

@@ -78,6 +78,12 @@ GrammarFilter::GrammarFilter(const Dictionary& dictionary, bool game,
         for (const GrammemeSet& s : sets) in_a_set = in_a_set || t.contains(s);
         tag_ok_[tag] = in_a_set ? 1 : 0;
     }
+    // The set was made by the build with its own copy of the rule: it is
+    // asked only when it holds the words of every tag this rule passes.
+    game_words_first_ = game;
+    for (uint32_t tag = 0; game_words_first_ && tag < dictionary.tag_count(); ++tag)
+        if (rule.passes(dictionary.tag_grammemes(tag)) && !dictionary.game_filter_holds_tag(tag))
+            game_words_first_ = false;
     dictionary_ = &dictionary;
 }
 

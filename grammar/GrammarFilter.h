@@ -38,12 +38,16 @@ class GrammarFilter {
     // the filter is not active.
     bool accepts(std::string_view word) const {
         if (!dictionary_) return true;
+        if (game_words_first_ && !dictionary_->may_be_game_word(word)) return false;
         return dictionary_->any_tag(word, [this](uint32_t tag) { return tag_ok_[tag] != 0; });
     }
 
   private:
     const Dictionary* dictionary_ = nullptr;
     std::vector<unsigned char> tag_ok_;  // per tag: a parse with it is kept
+    // The game rule is on and the file's game-word set holds every word it
+    // can keep: a word the set surely lacks needs no lookup.
+    bool game_words_first_ = false;
 };
 
 }  // namespace litomer::grammar

@@ -7,19 +7,35 @@ it (folder dicts/), into the one grammar file Litomer maps at run time.
 The words' DAWG (units and guide) is copied as it is; the paradigms, the
 suffixes, the paradigm prefixes, the tag table and the grammeme names, which
 come as JSON and a raw array, become flat tables with Windows-1251 text.
-The layout is described in grammar/GrammarFile.h; the two must agree.
+Beside them goes the set of the game words (every form with a parse that
+passes the game rule), as a filter that a lookup asks before it walks the
+DAWG, and the tags it was made for.
+The layout is described in grammar/GrammarFile.h and the filter in
+grammar/GameWords.h; they and this script must agree.
 """
 import json
 import os
 import struct
 import sys
 
-MAGIC = b"LTMGRM\x01\x00"
-HEADER_SIZE = 96
+MAGIC = b"LTMGRM\x02\x00"
+HEADER_SIZE = 104
 MAX_GRAMMEMES = 128
 FNV_OFFSET = 0xCBF29CE484222325
 FNV_PRIME = 0x100000001B3
 MASK64 = (1 << 64) - 1
+
+# The game rule: a common noun in the nominative singular, or plural for a
+# noun without a singular (grammar/GrammarFilter.h says the same).
+GAME_NEEDS = {"NOUN", "nomn"}
+GAME_EXCLUDES = {"Name", "Surn", "Patr", "Geox", "Orgn", "Trad", "Abbr", "Init"}
+
+# The game-word filter: bits per word, and the salts of its eight bits.
+FILTER_BITS_PER_WORD = 16
+FILTER_BLOCK_BYTES = 32
+SALTS = (0x47B6137B, 0x44974D91, 0x8824AD5B, 0xA2B7289D,
+         0x705495C7, 0x2DF1424B, 0x9EFC4947, 0x5C6BFB31)
+YO, YE = 0xB8, 0xE5  # ё and е in Windows-1251
 
 
 def fail(message):
@@ -39,6 +55,112 @@ def checksum(data):
     for (w,) in struct.iter_unpack("<Q", data):
         h = ((h ^ w) * FNV_PRIME) & MASK64
     return (h ^ (h >> 32)) & 0xFFFFFFFF
+
+
+def is_game_tag(names):
+    names = set(names)
+    return (GAME_NEEDS <= names and not names & GAME_EXCLUDES
+            and ("sing" in names or {"plur", "Pltm"} <= names))
+
+
+def word_hash(key):
+    """The 64-bit hash of a game-word key (lower case, ё read as е), as
+    grammar/GameWords.cpp computes it: eight bytes at a time, little-endian,
+    the last chunk zero padded, then a final mix."""
+    h = len(key)
+    for i in range(0, len(key), 8):
+        (w,) = struct.unpack("<Q", key[i : i + 8].ljust(8, b"\0"))
+        h = ((h ^ w) * 0x9E3779B97F4A7C15) & MASK64
+        h ^= h >> 32
+    h ^= h >> 33
+    h = (h * 0xFF51AFD7ED558CCD) & MASK64
+    h ^= h >> 33
+    h = (h * 0xC4CEB9FE1A85EC53) & MASK64
+    h ^= h >> 33
+    return h
+
+
+def game_word_keys(units, guide, paradigms, game_tag):
+    """Every word of the DAWG with a record whose tag passes the game rule,
+    keyed as the filter holds it (ё read as е)."""
+
+    def follow(node, c):
+        u = units[node]
+        child = node ^ ((u >> 10) << ((u & 0x200) >> 6)) ^ c
+        if child >= len(units) or (units[child] & 0x800000FF) != c:
+            fail("words.dawg: a broken link")
+        return child
+
+    def children(node):
+        c = guide[2 * node]
+        while c:
+            child = follow(node, c)
+            yield c, child
+            c = guide[2 * child + 1]
+
+    def decode(high, low):
+        return ((high ^ 1) << 6) + (low >> 1)
+
+    # Whether the records below a separator hold a game parse, by node: the
+    # DAWG shares its tails, so each node is judged once.
+    records_memo = {}
+
+    def records_game(node):
+        if node not in records_memo:
+            found = False
+            for a, n1 in children(node):
+                for b, n2 in children(n1):
+                    p = paradigms[decode(a, b)]
+                    forms = len(p) // 3
+                    for c, n3 in children(n2):
+                        for d, _ in children(n3):
+                            found = found or game_tag[p[forms + decode(c, d)]]
+            records_memo[node] = found
+        return records_memo[node]
+
+    # 0: not judged, 1: no game word below, 2: one or more.
+    below = bytearray(len(units))
+
+    def judge(node):
+        if not below[node]:
+            found = False
+            for c, child in children(node):
+                if c == 1:
+                    found = records_game(child) or found
+                else:
+                    found = judge(child) or found
+            below[node] = 2 if found else 1
+        return below[node] == 2
+
+    judge(0)
+    keys, word = set(), bytearray()
+
+    def collect(node):
+        for c, child in children(node):
+            if c == 1:
+                if records_game(child):
+                    keys.add(bytes(word).replace(bytes([YO]), bytes([YE])))
+            elif below[child] == 2:
+                word.append(c)
+                collect(child)
+                word.pop()
+
+    collect(0)
+    return keys
+
+
+def game_filter(keys):
+    """A filter of 32-byte blocks, eight 32-bit words each: a key sets one bit
+    in each word of the one block its hash picks."""
+    blocks = max(1, -(-len(keys) * FILTER_BITS_PER_WORD // (8 * FILTER_BLOCK_BYTES)))
+    words = [0] * (8 * blocks)
+    for key in keys:
+        h = word_hash(key)
+        block = ((h >> 32) * blocks) >> 32
+        low = h & 0xFFFFFFFF
+        for i, salt in enumerate(SALTS):
+            words[8 * block + i] |= 1 << (((low * salt) & 0xFFFFFFFF) >> 27)
+    return blocks, struct.pack("<%dI" % len(words), *words)
 
 
 def main():
@@ -88,8 +210,10 @@ def main():
         return start
 
     tag_records = bytearray()
+    game_tag = []
     for tag in tags:
         names = [n for n in tag.replace(" ", ",").split(",") if n]
+        game_tag.append(is_game_tag(names))
         bits = 0
         for n in names:
             if n not in gram_index:
@@ -121,6 +245,14 @@ def main():
 
     names = b"".join(n.encode("ascii").ljust(8, b"\0") for n in grammemes)
 
+    sys.setrecursionlimit(max(sys.getrecursionlimit(), 10000))
+    all_units = struct.unpack("<%dI" % unit_count, units)
+    blocks, filter_bytes = game_filter(game_word_keys(all_units, guide, paradigms, game_tag))
+    game_tags = bytearray((len(tags) + 7) // 8)
+    for t, is_game in enumerate(game_tag):
+        if is_game:
+            game_tags[t // 8] |= 1 << (t % 8)
+
     sections = [
         names,
         bytes(tag_records),
@@ -131,6 +263,8 @@ def main():
         bytes(pool),
         units,
         guide,
+        filter_bytes,
+        bytes(game_tags),
     ]
     body, offsets, at = bytearray(), [], HEADER_SIZE
     for s in sections:
@@ -153,6 +287,8 @@ def main():
         len(pool), offsets[6],
         unit_count, offsets[7],
         guide_units, offsets[8],
+        blocks, offsets[9],
+        len(game_tags), offsets[10],
     ]
     header = MAGIC + struct.pack("<II", total, 0) + struct.pack("<%dI" % len(fields), *fields)
     header = header.ljust(HEADER_SIZE, b"\0")

@@ -17,6 +17,7 @@ namespace litomer::grammar {
 namespace {
 
 using Check = GrammarFile::Check;
+using test::reseal;
 
 std::string error_of(std::string_view bytes, Check check = Check::whole) {
     try {
@@ -25,13 +26,6 @@ std::string error_of(std::string_view bytes, Check check = Check::whole) {
         return e.what();
     }
     return "";
-}
-
-// Sets the checksum that fits the bytes, so a structural fault reaches the
-// structural checks.
-void reseal(std::string& bytes) {
-    const uint32_t sum = grammar_checksum(std::string_view(bytes).substr(16));
-    std::memcpy(bytes.data() + 12, &sum, 4);
 }
 
 uint32_t field(const std::string& bytes, size_t at) {
@@ -88,7 +82,7 @@ TEST(GrammarFileErrors, MissingEmptyAndFolderNameThePath) {
 }
 
 TEST_F(GrammarFileTest, TruncatedOrExtendedFile) {
-    for (size_t length : {size_t{0}, size_t{8}, size_t{95}, size_t{96}, bytes_.size() / 2,
+    for (size_t length : {size_t{0}, size_t{8}, size_t{103}, size_t{104}, bytes_.size() / 2,
                           bytes_.size() - 8, bytes_.size() - 1})
         EXPECT_NE(error_of(std::string_view(bytes_).substr(0, length)), "") << length;
     EXPECT_NE(error_of(bytes_ + std::string(8, '\0')), "");
@@ -97,8 +91,8 @@ TEST_F(GrammarFileTest, TruncatedOrExtendedFile) {
 TEST_F(GrammarFileTest, AnyFlippedByteIsFound) {
     // The header byte by byte, then bytes spread over every section.
     std::vector<size_t> at;
-    for (size_t i = 0; i < 96; ++i) at.push_back(i);
-    for (size_t i = 96; i < bytes_.size(); i += bytes_.size() / 997) at.push_back(i);
+    for (size_t i = 0; i < 104; ++i) at.push_back(i);
+    for (size_t i = 104; i < bytes_.size(); i += bytes_.size() / 997) at.push_back(i);
     at.push_back(bytes_.size() - 1);
     std::string copy = bytes_;
     for (size_t i : at) {
@@ -116,13 +110,27 @@ TEST_F(GrammarFileTest, StructuralFaultsBehindAGoodChecksum) {
         uint32_t value;
         const char* what;
     } cases[] = {
-        {16, 0, "grammeme count"}, {16, 129, "grammeme count"},
-        {20, 8, "grammeme names"}, {24, huge, "tags"},
-        {28, 100, "tags"},         {36, huge, "suffixes"},
-        {40, huge, "prefixes"},    {48, huge, "paradigm index"},
-        {56, 0, "paradigm index"}, {64, 0, "outside the pool"},
-        {72, huge, "DAWG units"},  {80, huge, "DAWG guide"},
-        {68, huge, "text pool"},   {76, 0, "DAWG units"},
+        {16, 0, "grammeme count"},
+        {16, 129, "grammeme count"},
+        {20, 8, "grammeme names"},
+        {24, huge, "tags"},
+        {28, 100, "tags"},
+        {36, huge, "suffixes"},
+        {40, huge, "prefixes"},
+        {48, huge, "paradigm index"},
+        {56, 0, "paradigm index"},
+        {64, 0, "outside the pool"},
+        {72, huge, "DAWG units"},
+        {80, huge, "DAWG guide"},
+        {68, huge, "text pool"},
+        {76, 0, "DAWG units"},
+        {88, 0, "empty game words"},
+        {88, huge, "game words"},
+        {92, 8, "game words"},
+        {92, huge, "game words"},
+        {96, 0, "game tags of another tag count"},
+        {96, 1000000, "game tags"},
+        {100, huge, "game tags"},
     };
     for (const auto& c : cases) {
         std::string copy = bytes_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -32,6 +33,13 @@ inline std::string read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Sets the checksum that fits the bytes of a grammar file, so that a change
+// made on purpose reaches the checks and lookups behind the checksum.
+inline void reseal(std::string& bytes) {
+    const uint32_t sum = grammar_checksum(std::string_view(bytes).substr(16));
+    std::memcpy(bytes.data() + 12, &sum, 4);
 }
 
 // The dictionary of the build, opened once for the whole test program.
