@@ -74,9 +74,9 @@ struct IniFile::Impl : IniLines {
 
     // Does the next step of a reading under way; true when the copy in
     // memory is complete. Raises ReadError as begin_load.
-    bool load_some(const std::string& path, bool wait) {
+    bool load_some(const std::string& path) {
         if (!loader.active()) return true;
-        if (!loader.step(*this, path, wait)) return false;
+        if (!loader.step(*this, path)) return false;
         loaded = true;
         stamp = loader.stamp();
         return true;
@@ -124,14 +124,14 @@ void IniFile::begin_reload() {
 }
 
 bool IniFile::load_step() {
-    return advance_load(false);
+    return advance_load();
 }
 
-bool IniFile::advance_load(bool wait) {
+bool IniFile::advance_load() {
     Impl& m = *impl_;
     if (!m.loader.active()) return true;
     try {
-        if (!m.load_some(path_, wait)) return false;
+        if (!m.load_some(path_)) return false;
     } catch (const ReadError& e) {
         fail_read(e.what());
     }
@@ -141,7 +141,7 @@ bool IniFile::advance_load(bool wait) {
 }
 
 void IniFile::finish_loading() {
-    while (!advance_load(true)) {
+    while (!advance_load()) {
     }
 }
 
@@ -321,6 +321,7 @@ void IniFile::fetch_ahead(uint32_t line, bool text) const {
 bool IniFile::peek_entry_of(uint32_t line, std::string_view& value,
                             const std::string*& section) const {
     const Line& l = impl_->lines[line];
+    impl_->build_key_part(impl_->key_classes[line]);  // which marks the shared keys
     if (l.size_and_kind & Line::kShared) return false;
     const Section& sec = impl_->sections[l.section];
     if (!sec.first_of_name) return false;

@@ -64,9 +64,7 @@ struct Buffer {
     }
 };
 
-// The table of lines. While the indexing thread reads it (see IniLoader) it
-// is pinned: it may take lines up to the room it has, but never grows, so it
-// never moves under that thread; a growth then is a programming error.
+// The table of lines.
 class LineTable {
   public:
     size_t size() const { return lines_.size(); }
@@ -77,27 +75,22 @@ class LineTable {
     Line& operator[](size_t i) { return lines_[i]; }
     const Line& operator[](size_t i) const { return lines_[i]; }
     Line& back() { return lines_.back(); }
-    void push_back(const Line& l) {
-        LITOMER_CHECK(!pinned_ || lines_.size() < lines_.capacity(),
-                      "the table of lines grown while the indexing thread reads it");
-        lines_.push_back(l);
-    }
-    void reserve(size_t n) {
-        LITOMER_CHECK(!pinned_ || n <= lines_.capacity(),
-                      "the table of lines grown while the indexing thread reads it");
-        lines_.reserve(n);
-    }
-    void clear() {
-        LITOMER_CHECK(!pinned_, "the table of lines emptied while the indexing thread reads it");
-        lines_.clear();
-    }
-    // Whether it is pinned, and the pinning itself (by the loader alone).
-    bool pinned() const { return pinned_; }
-    void set_pinned(bool pinned) { pinned_ = pinned; }
+    void push_back(const Line& l) { lines_.push_back(l); }
+    void reserve(size_t n) { lines_.reserve(n); }
+    void clear() { lines_.clear(); }
 
   private:
     std::vector<Line> lines_;
-    bool pinned_ = false;
+};
+
+// The entries of one key length (see IniLines::key_class): how many there
+// are, the first and last line among them, and their index once built.
+struct KeyPart {
+    uint32_t count = 0;
+    uint32_t first = UINT32_MAX;
+    uint32_t last = 0;
+    bool built = false;
+    KeyIndex index;
 };
 
 struct Section {
@@ -120,6 +113,8 @@ struct IniLines {
     static constexpr uint32_t kSlotShift = 20;  // arena slots of 1 MiB
     static constexpr uint32_t kSlotSize = 1u << kSlotShift;
 
+    IniLines() { key_parts.resize(kKeyClasses); }
+
     Buffer buffer;                          // the file as last read
     uint32_t buffer_span = 0;               // offsets below it are in the buffer
     std::vector<Block> arena;               // text of lines written since
@@ -133,7 +128,20 @@ struct IniLines {
     std::vector<uint32_t> preamble;  // line ids before the first section
     std::vector<Section> sections;
     std::unordered_map<std::string, uint32_t, NameHash, NameEq> section_index;
-    KeyIndex keys;  // entry lines by key
+    // The index of entry lines by key, in parts by the length of the key:
+    // a part is built the first time a key of its length is looked up, so a
+    // reading of the file makes only the lines, and a lookup of one word
+    // indexes the keys of that length alone. key_classes holds each line's
+    // part (0 for a line that is no entry of a section).
+    std::vector<uint8_t> key_classes;
+    std::vector<KeyPart> key_parts;  // by key class, kKeyClasses of them
+
+    static constexpr size_t kKeyClasses = 256;
+    // The part of a key of that length (without its blanks at its ends);
+    // keys of 254 characters or more share the last.
+    static uint8_t key_class(size_t length) {
+        return static_cast<uint8_t>(1 + std::min<size_t>(length, kKeyClasses - 2));
+    }
 
     // Forgets every line.
     void clear_lines() {
@@ -148,7 +156,9 @@ struct IniLines {
         preamble.clear();
         sections.clear();
         section_index.clear();
-        keys.reset(0);
+        key_classes.clear();
+        key_parts.clear();
+        key_parts.resize(kKeyClasses);
     }
 
     // Whether n more bytes of text still have offsets.
@@ -200,11 +210,49 @@ struct IniLines {
     }
     // Calls visit(id) for each entry line of key, until it returns true.
     template <class Visit>
-    void probe(std::string_view key, Visit&& visit) const {
-        keys.probe(key, key_of(), visit);
+    void probe(std::string_view key, Visit&& visit) {
+        const uint8_t c = key_class(key.size());
+        build_key_part(c);
+        key_parts[c].index.probe(key, key_of(), visit);
     }
 
-    uint32_t find_key(uint32_t section, std::string_view key) const {
+    // Builds the index of the keys of that class unless it is built.
+    void build_key_part(uint8_t c) {
+        KeyPart& part = key_parts[c];
+        if (part.built) return;
+        part.built = true;
+        part.index.reset(part.count);
+        if (part.count == 0) return;
+        // The table is far larger than the caches, so the home slots of a
+        // group of keys are fetched ahead while their hashes are computed.
+        constexpr size_t kGroup = 16;
+        uint32_t ids[kGroup];
+        size_t n = 0;
+        auto flush = [&]() {
+            for (size_t k = 0; k < n; ++k) index_in(part.index, ids[k]);
+            n = 0;
+        };
+        for (uint32_t id = part.first; id <= part.last; ++id) {
+            if (key_classes[id] != c) continue;
+            part.index.prefetch(KeyIndex::hash(key(lines[id])));
+            ids[n++] = id;
+            if (n == kGroup) flush();
+        }
+        flush();
+    }
+    // Builds every part not built yet.
+    void build_all_key_parts() {
+        for (size_t c = 1; c < kKeyClasses; ++c) build_key_part(static_cast<uint8_t>(c));
+    }
+    // The number of keys indexed (the first of each key in each section)
+    // in the parts built.
+    size_t indexed_keys() const {
+        size_t n = 0;
+        for (const KeyPart& part : key_parts) n += part.index.size();
+        return n;
+    }
+
+    uint32_t find_key(uint32_t section, std::string_view key) {
         key = ini_line::trim_blanks(key);  // keys in the file are read without their blanks
         uint32_t found = UINT32_MAX;
         probe(key, [&](uint32_t id) {
@@ -216,7 +264,7 @@ struct IniLines {
     }
 
     // Entries with key in any section reachable by its name.
-    size_t find_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const {
+    size_t find_key_everywhere(std::string_view key, KeyHit* hits, size_t max) {
         key = ini_line::trim_blanks(key);
         size_t found = 0;
         probe(key, [&](uint32_t id) {
@@ -236,40 +284,54 @@ struct IniLines {
         lines.reserve(lines.size() + n + n / 64 + 16);
         prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
         letters.reserve(lines.capacity());
-        keys.reserve(keys.size() + n, key_of());
+        key_classes.reserve(lines.capacity());
     }
 
-    // Indexes an entry line unless its section already has that key (the
-    // first one wins, as a reader of the file would find it).
+    // Indexes an entry line (made by add_line) unless its section already
+    // has that key (the first one wins, as a reader of the file would find
+    // it). A line whose part is not built yet is indexed when it is.
     void index_key(uint32_t id) {
+        const uint8_t c = key_classes[id];
+        if (c != 0 && key_parts[c].built) index_in(key_parts[c].index, id);
+    }
+    void index_in(KeyIndex& index, uint32_t id) {
         const Line& l = lines[id];
         std::string_view k = key(l);
         bool present = false;
-        probe(k, [&](uint32_t other) {
+        index.probe(k, key_of(), [&](uint32_t other) {
             if (lines[other].section == l.section) return present = true;
             lines[other].size_and_kind |= Line::kShared;
             lines[id].size_and_kind |= Line::kShared;
             return false;
         });
         if (present) return;
-        keys.insert(id, KeyIndex::hash(k), key_of());
+        index.insert(id, KeyIndex::hash(k), key_of());
     }
 
     uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
         Line l{off, len, 0, section};
         uint32_t mask = 0;
+        uint8_t c = 0;
+        const auto id = static_cast<uint32_t>(lines.size());
         if (section != kNoSection) {
             std::string_view t(at(off), len);
             size_t eq = ini_line::entry_eq(t);
             if (eq != ini_line::kNoEntry) {
                 l.size_and_kind |= Line::kEntry;
                 l.eq = static_cast<uint32_t>(eq);
-                mask = letter_mask(ini_line::trim_blanks(t.substr(0, eq)));
+                const std::string_view k = ini_line::trim_blanks(t.substr(0, eq));
+                mask = letter_mask(k);
+                c = key_class(k.size());
+                KeyPart& part = key_parts[c];
+                ++part.count;
+                part.first = std::min(part.first, id);
+                part.last = id;
             }
         }
         lines.push_back(l);
         letters.push_back(mask);
-        return static_cast<uint32_t>(lines.size() - 1);
+        key_classes.push_back(c);
+        return id;
     }
 
     uint32_t add_section(std::string name, uint32_t header_off, uint32_t header_len) {

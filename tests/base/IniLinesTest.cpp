@@ -61,21 +61,31 @@ TEST(IniLinesTest, StoredTextsStayAddressableAndTheLimitIsKept) {
     EXPECT_FALSE(m.room_for(kMaxOffset)) << "offsets past the limit";
 }
 
-// Catches a table of lines that grows (and so moves) while the indexing
-// thread reads it: pinned, it takes lines only up to the room it has.
-TEST(LineTableTest, APinnedTableNeverGrows) {
-    LineTable t;
-    t.reserve(2);
-    const size_t room = t.capacity();
-    t.set_pinned(true);
-    for (size_t i = 0; i < room; ++i) t.push_back(Line{0, 0, 0, kNoSection});
-    const Line* at = t.data();
-    EXPECT_THROW(t.push_back(Line{0, 0, 0, kNoSection}), std::logic_error);
-    EXPECT_THROW(t.reserve(room + 1), std::logic_error);
-    EXPECT_THROW(t.clear(), std::logic_error);
-    EXPECT_EQ(t.data(), at);
-    EXPECT_EQ(t.size(), room);
-    t.set_pinned(false);
-    t.push_back(Line{0, 0, 0, kNoSection});
-    EXPECT_EQ(t.size(), room + 1);
+// Catches a key index built part by part (one part a key length) that
+// loses a key written before its part was built, puts a key in the wrong
+// part (blanks at its ends do not count; keys of 254 characters or more
+// share a part), or misses a shared mark set after its part was built.
+TEST(IniLinesTest, EachKeyLengthIsIndexedWhenFirstLookedUp) {
+    IniLines m;
+    m.clear_lines();
+    const uint32_t a = add_section(m, "1_0"), b = add_section(m, "1_1");
+    const std::string long1(254, 'x'), long2(300, 'y');
+    const uint32_t padded = add_entry(m, a, "  ab  =padded");
+    const uint32_t l1 = add_entry(m, a, long1 + "=long");
+    EXPECT_EQ(m.indexed_keys(), 0u) << "nothing is indexed before a lookup";
+    EXPECT_EQ(m.find_key(a, "AB"), padded);
+    EXPECT_EQ(m.indexed_keys(), 1u) << "only the part of keys of length 2";
+    const uint32_t l2 = add_entry(m, b, long2 + "=longer");
+    const uint32_t again = add_entry(m, b, "Ab=again");
+    EXPECT_TRUE(m.lines[padded].size_and_kind & Line::kShared) << "marked in a built part";
+    EXPECT_TRUE(m.lines[again].size_and_kind & Line::kShared);
+    EXPECT_EQ(m.find_key(b, "ab"), again);
+    EXPECT_EQ(m.find_key(a, long1), l1);
+    EXPECT_EQ(m.find_key(b, long2), l2);
+    EXPECT_EQ(m.find_key(a, long2), UINT32_MAX);
+    EXPECT_EQ(m.find_key(b, std::string(254, 'y')), UINT32_MAX) << "same part, another key";
+    EXPECT_FALSE(m.lines[l1].size_and_kind & Line::kShared);
+    EXPECT_EQ(m.indexed_keys(), 4u);
+    KeyHit hits[4];
+    EXPECT_EQ(m.find_key_everywhere(" aB ", hits, 4), 2u);
 }

@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <system_error>
 
 #include "tests/base/FaultyFileSystem.h"
 #include "tests/base/TempDir.h"
@@ -19,10 +18,10 @@ using Op = FaultyFileSystem::Op;
 
 namespace {
 
-int load(IniLoader& loader, IniLines& lines, const std::string& path, bool wait = false) {
+int load(IniLoader& loader, IniLines& lines, const std::string& path) {
     loader.begin(lines, path);
     int steps = 1;
-    while (!loader.step(lines, path, wait)) ++steps;
+    while (!loader.step(lines, path)) ++steps;
     return steps;
 }
 
@@ -111,7 +110,9 @@ std::string many_sections(const std::string& eol) {
 
 // What the index must say, worked out line by line: the first entry of each
 // key in each section, and whether the key stands in another section too.
-void expect_index_of_the_file(const IniLines& lines) {
+// With lookups_first, every key is looked up before the shared marks are
+// read (each part built by the lookups); else every part is built at once.
+void expect_index_of_the_file(IniLines& lines, bool lookups_first) {
     std::map<std::pair<uint32_t, std::string>, uint32_t> first;
     std::map<std::string, std::set<uint32_t>> sections_of;
     for (uint32_t id = 0; id < lines.lines.size(); ++id) {
@@ -121,6 +122,8 @@ void expect_index_of_the_file(const IniLines& lines) {
         first.emplace(std::make_pair(l.section, key), id);
         sections_of[key].insert(l.section);
     }
+    EXPECT_EQ(lines.indexed_keys(), 0u) << "a reading indexes nothing";
+    if (!lookups_first) lines.build_all_key_parts();
     size_t checked = 0;
     for (uint32_t id = 0; id < lines.lines.size(); ++id) {
         const Line& l = lines.lines[id];
@@ -134,37 +137,36 @@ void expect_index_of_the_file(const IniLines& lines) {
         ++checked;
     }
     EXPECT_GT(checked, 30000u);
-    EXPECT_EQ(lines.keys.size(), first.size());
+    EXPECT_EQ(lines.indexed_keys(), first.size());
 }
 
 }  // namespace
 
-// Catches an index built beside the reading that misses or doubles a key, or
-// marks shared keys wrongly: with CR LF, LF, and CR alone (more lines than the
-// line breaks counted, so the table of lines grows while the thread works),
-// in steps that never wait and in steps that do.
-TEST(IniLoaderTest, TheIndexBuiltBesideTheReadingIsTheIndexOfTheFile) {
+// Catches an index, built part by part as keys are looked up, that misses or
+// doubles a key, or marks shared keys wrongly: with CR LF, LF, and CR alone,
+// parts built by the lookups themselves or all at once.
+TEST(IniLoaderTest, TheIndexBuiltPartByPartIsTheIndexOfTheFile) {
     TempDir dir;
     const std::string path = dir.file("b.INI");
     for (const std::string eol : {"\r\n", "\n", "\r"}) {
         write_bytes(path, many_sections(eol));
-        for (bool wait : {false, true}) {
+        for (bool lookups_first : {false, true}) {
             SCOPED_TRACE(testing::Message() << (eol == "\r"   ? "CR"
                                                 : eol == "\n" ? "LF"
                                                               : "CRLF")
-                                            << (wait ? ", waiting" : ", not waiting"));
+                                            << (lookups_first ? ", by lookups" : ", all at once"));
             IniLines lines;
             IniLoader loader(FileSystem::real());
-            load(loader, lines, path, wait);
+            load(loader, lines, path);
             EXPECT_EQ(lines.sections.size(), 300u);
-            expect_index_of_the_file(lines);
+            expect_index_of_the_file(lines, lookups_first);
         }
     }
 }
 
-// Catches a reading begun again, or dropped, while its index is being built
-// beside it: the thread must be stopped before the lines it reads go.
-TEST(IniLoaderTest, AReadingBegunAgainWhileIndexingStartsClean) {
+// Catches a reading begun again, or dropped, in the middle: the next one
+// starts clean.
+TEST(IniLoaderTest, AReadingBegunAgainStartsClean) {
     TempDir dir;
     const std::string path = dir.file("b.INI");
     write_bytes(path, many_sections("\r\n"));
@@ -174,31 +176,6 @@ TEST(IniLoaderTest, AReadingBegunAgainWhileIndexingStartsClean) {
         loader.begin(lines, path);
         for (int i = 0; i < steps; ++i) loader.step(lines, path);
     }
-    load(loader, lines, path, true);
-    expect_index_of_the_file(lines);
-    {
-        IniLines dropped;
-        IniLoader other(FileSystem::real());
-        other.begin(dropped, path);
-        other.step(dropped, path);
-        other.step(dropped, path);
-        other.stop();
-    }
-}
-
-// Catches a reading that fails, or leaves keys out, when the system gives no
-// second thread: the steps then index the lines themselves.
-TEST(IniLoaderTest, WithoutASecondThreadTheStepsIndexTheLines) {
-    TempDir dir;
-    const std::string path = dir.file("b.INI");
-    write_bytes(path, many_sections("\r\n"));
-    int refused = 0;
-    IniLines lines;
-    IniLoader loader(FileSystem::real(), [&](std::function<void()>) -> std::thread {
-        ++refused;
-        throw std::system_error(EAGAIN, std::generic_category());
-    });
     load(loader, lines, path);
-    EXPECT_EQ(refused, 1);
-    expect_index_of_the_file(lines);
+    expect_index_of_the_file(lines, true);
 }
