@@ -29,8 +29,8 @@ using ini_line::trim_blanks;
 
 // A write of the file under way (see IniWriter).
 struct PendingWrite {
-    std::string target;       // the file replaced: the base, its links followed
-    uint64_t version = 0;     // the change count when the write began
+    std::string target;    // the file replaced: the base, its links followed
+    uint64_t version = 0;  // the change count when the write began
 };
 
 struct IniFile::Impl : IniLines {
@@ -397,15 +397,11 @@ void IniFile::write_entry(std::string_view section, std::string_view key, std::s
         uint32_t off = m.store(text);
         Line& l = m.lines[id];
         l.off = off;
-        l.size_and_kind =
-            static_cast<uint32_t>(text.size()) | Line::kEntry | (l.size_and_kind & Line::kShared);
-        l.eq = static_cast<uint32_t>(text.find('='));
+        l.set_entry(text.size());
     } else {
         std::string text = std::string(key) + "=" + std::string(value);
         uint32_t off = m.store(text);
         id = m.add_line(off, static_cast<uint32_t>(text.size()), sec);
-        m.lines[id].size_and_kind |= Line::kEntry;
-        m.lines[id].eq = static_cast<uint32_t>(key.size());
         m.letters[id] = letter_mask(key);
         // Behind the last non-blank line of the section, so trailing blank
         // lines a person left stay between sections.

@@ -39,17 +39,22 @@ struct NameEq {
 // One line of the file. Its text lives in the loaded file buffer or in the
 // arena, addressed by an offset (see IniLines::text); a CR LF follows it
 // there, so lines that follow each other in storage are written with one copy.
+// An entry's key ends at the first '=' of its text (see IniLines::eq).
 struct Line {
     static constexpr uint32_t kEntry = 0x80000000u;
     static constexpr uint32_t kShared = 0x40000000u;  // its key stands in another section too
     uint32_t off;
     uint32_t size_and_kind;  // length, kEntry for a key=value line, kShared
-    uint32_t eq;             // position of the first '=' of an entry line
     uint32_t section;        // owning section, kNoSection before the first header
 
     uint32_t len() const { return size_and_kind & ~(kEntry | kShared); }
     bool is_entry() const { return (size_and_kind & kEntry) != 0; }
+    // Makes it an entry line of that length, keeping its kShared mark.
+    void set_entry(size_t length) {
+        size_and_kind = static_cast<uint32_t>(length) | kEntry | (size_and_kind & kShared);
+    }
 };
+static_assert(sizeof(Line) == 12, "a line record takes 12 bytes: a million lines are common");
 
 // The bytes of the file as last read.
 struct Buffer {
@@ -174,12 +179,23 @@ struct IniLines {
         return slots[rel >> kSlotShift] + (rel & (kSlotSize - 1));
     }
     std::string_view text(const Line& l) const { return {at(l.off), l.len()}; }
+    // The place of the first '=' of an entry line. Keys are short: looking
+    // for it costs less than keeping it, a million lines over.
+    static size_t eq(std::string_view text) {
+        const char* p = text.data();
+        const char* e = p + text.size();
+        const char* q = p;
+        while (q < e && *q != '=') ++q;
+        return static_cast<size_t>(q - p);
+    }
     // An entry's key ends at the first '=' of its line.
     std::string_view key(const Line& l) const {
-        return ini_line::trim_blanks(text(l).substr(0, l.eq));
+        const std::string_view t = text(l);
+        return ini_line::trim_blanks(t.substr(0, eq(t)));
     }
     std::string_view value(const Line& l) const {
-        return ini_line::trim_blanks(text(l).substr(l.eq + 1));
+        const std::string_view t = text(l);
+        return ini_line::trim_blanks(t.substr(eq(t) + 1));
     }
 
     // Copies text plus CR LF into the arena and returns its offset.
@@ -309,7 +325,7 @@ struct IniLines {
     }
 
     uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
-        Line l{off, len, 0, section};
+        Line l{off, len, section};
         uint32_t mask = 0;
         uint8_t c = 0;
         const auto id = static_cast<uint32_t>(lines.size());
@@ -317,8 +333,7 @@ struct IniLines {
             std::string_view t(at(off), len);
             size_t eq = ini_line::entry_eq(t);
             if (eq != ini_line::kNoEntry) {
-                l.size_and_kind |= Line::kEntry;
-                l.eq = static_cast<uint32_t>(eq);
+                l.set_entry(len);
                 const std::string_view k = ini_line::trim_blanks(t.substr(0, eq));
                 mask = letter_mask(k);
                 c = key_class(k.size());
