@@ -29,8 +29,8 @@ using ini_line::trim_blanks;
 
 // A write of the file under way (see IniWriter).
 struct PendingWrite {
-    std::string target;    // the file replaced: the base, its links followed
-    uint64_t version = 0;  // the change count when the write began
+    std::string target;       // the file replaced: the base, its links followed
+    uint64_t version = 0;     // the change count when the write began
 };
 
 struct IniFile::Impl : IniLines {
