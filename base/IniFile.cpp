@@ -283,7 +283,7 @@ void IniFile::peek_keys_at(size_t section, KeyList& out) const {
         out.generation_ = load_generation_;
     }
     const Section& sec = impl_->sections[section];
-    if (sec.consecutive && sec.entry_count == sec.lines.size()) {
+    if (sec.lines.in_order() && sec.entry_count == sec.lines.size()) {
         // Every line is an entry, and the lines follow the header.
         const size_t at = out.lines_.size(), n = sec.lines.size();
         out.lines_.resize(at + n);
@@ -408,9 +408,7 @@ void IniFile::write_entry(std::string_view section, std::string_view key, std::s
         auto& ids = m.sections[sec].lines;
         size_t at = ids.size();
         while (at > 0 && trim_blanks(m.text(m.lines[ids[at - 1]])).empty()) --at;
-        const uint32_t last = ids.empty() ? m.sections[sec].header : ids.back();
-        if (at != ids.size() || id != last + 1) m.sections[sec].consecutive = false;
-        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at), id);
+        ids.insert(at, id);
         ++m.sections[sec].entry_count;
         m.index_key(id);
     }

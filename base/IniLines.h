@@ -4,8 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -98,20 +100,85 @@ struct KeyPart {
     KeyIndex index;
 };
 
+// The ids of a section's lines after its header, in file order. While they
+// are the ids right after the header's, in order (every section of a file as
+// read), only their number is kept, and its keys are listed without reading
+// a list; a list is made the first time an id comes out of that order.
+class SectionLines {
+  public:
+    explicit SectionLines(uint32_t first = 0) : first_(first) {}
+
+    size_t size() const { return listed_ ? ids_.size() : span_; }
+    bool empty() const { return size() == 0; }
+    uint32_t operator[](size_t i) const {
+        return listed_ ? ids_[i] : first_ + static_cast<uint32_t>(i);
+    }
+    uint32_t back() const { return (*this)[size() - 1]; }
+    // True while the ids are those right after the header's, in order.
+    bool in_order() const { return !listed_; }
+
+    void push_back(uint32_t id) {
+        if (!listed_ && id == first_ + span_) {
+            ++span_;
+            return;
+        }
+        list();
+        ids_.push_back(id);
+    }
+    // Puts id at place at (0 .. size()).
+    void insert(size_t at, uint32_t id) {
+        LITOMER_CHECK(at <= size(), "a line put past the end of its section");
+        if (at == size()) return push_back(id);
+        list();
+        ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(at), id);
+    }
+
+    class Iterator {
+      public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = uint32_t;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = uint32_t;
+        Iterator(const SectionLines* lines, size_t i) : lines_(lines), i_(i) {}
+        uint32_t operator*() const { return (*lines_)[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const Iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const Iterator& o) const { return i_ != o.i_; }
+
+      private:
+        const SectionLines* lines_;
+        size_t i_;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+
+  private:
+    void list() {
+        if (listed_) return;
+        ids_.reserve(span_ + 1);
+        for (uint32_t k = 0; k < span_; ++k) ids_.push_back(first_ + k);
+        listed_ = true;
+    }
+    uint32_t first_;
+    uint32_t span_ = 0;
+    bool listed_ = false;
+    std::vector<uint32_t> ids_;  // once listed
+};
+
 struct Section {
     std::string name;
-    uint32_t header;              // line id of the "[name]" line
-    std::vector<uint32_t> lines;  // line ids after the header, in file order
+    uint32_t header;     // line id of the "[name]" line
+    SectionLines lines;  // line ids after the header, in file order
     uint32_t entry_count = 0;
     // Lookups by name reach this section (the first of its name).
     bool first_of_name = true;
     // Still as read: its lines follow each other in the file buffer, each
     // ended by CR LF, so it is written back with one copy.
     bool pristine = false;
-    // Its line ids are those right after the header's, in order (true of
-    // every section of a file as read), so its keys are listed without
-    // reading the id list.
-    bool consecutive = true;
 };
 
 struct IniLines {
@@ -354,7 +421,8 @@ struct IniLines {
         uint32_t header = add_line(header_off, header_len, kNoSection);
         lines[header].section = idx;
         bool first = section_index.emplace(name, idx).second;
-        sections.push_back(Section{std::move(name), header, {}, 0, first, false, true});
+        sections.push_back(
+            Section{std::move(name), header, SectionLines(header + 1), 0, first, false});
         return idx;
     }
 };

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace litomer;
 
@@ -88,4 +91,37 @@ TEST(IniLinesTest, EachKeyLengthIsIndexedWhenFirstLookedUp) {
     EXPECT_EQ(m.indexed_keys(), 4u);
     KeyHit hits[4];
     EXPECT_EQ(m.find_key_everywhere(" aB ", hits, 4), 2u);
+}
+
+// Catches a section's id list kept as a count that gives wrong ids once an
+// id comes out of order (a line written later, a line put before trailing
+// blank lines): the ids always equal those of a plain list.
+TEST(SectionLinesTest, IdsOutOfOrderAreListedAndKeepTheirOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, uint32_t>> puts;  // (place, id); place -1: at the end
+        bool in_order;
+    } cases[] = {
+        {"right after the header", {{SIZE_MAX, 11}, {SIZE_MAX, 12}, {SIZE_MAX, 13}}, true},
+        {"an id from further on", {{SIZE_MAX, 11}, {SIZE_MAX, 40}, {SIZE_MAX, 41}}, false},
+        {"put before the last", {{SIZE_MAX, 11}, {SIZE_MAX, 12}, {1, 50}}, false},
+        {"the first id is no follower", {{SIZE_MAX, 30}}, false},
+        {"none", {}, true},
+    };
+    for (const Case& c : cases) {
+        SectionLines ids(11);
+        std::vector<uint32_t> model;
+        for (auto [at, id] : c.puts) {
+            if (at == SIZE_MAX) at = model.size();
+            ids.insert(at, id);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), id);
+        }
+        EXPECT_EQ(ids.in_order(), c.in_order) << c.what;
+        EXPECT_EQ(std::vector<uint32_t>(ids.begin(), ids.end()), model) << c.what;
+        ASSERT_EQ(ids.size(), model.size()) << c.what;
+        if (!model.empty()) {
+            EXPECT_EQ(ids.back(), model.back()) << c.what;
+        }
+        EXPECT_THROW(ids.insert(model.size() + 1, 99), std::logic_error) << c.what;
+    }
 }
