@@ -44,7 +44,9 @@ struct NameEq {
 // An entry's key ends at the first '=' of its text (see IniLines::eq).
 struct Line {
     static constexpr uint32_t kEntry = 0x80000000u;
-    static constexpr uint32_t kShared = 0x40000000u;  // its key stands in another section too
+    // Its key stands in another section too: marked when the index of its
+    // key length is built (see IniLines::build_key_part).
+    static constexpr uint32_t kShared = 0x40000000u;
     uint32_t off;
     uint32_t size_and_kind;  // length, kEntry for a key=value line, kShared
     uint32_t section;        // owning section, kNoSection before the first header
@@ -209,6 +211,8 @@ struct IniLines {
     std::vector<KeyPart> key_parts;  // by key class, kKeyClasses of them
 
     static constexpr size_t kKeyClasses = 256;
+    // The most lines of a section that find_key reads one by one.
+    static constexpr size_t kReadSectionLimit = 256;
     // The part of a key of that length (without its blanks at its ends);
     // keys of 254 characters or more share the last.
     static uint8_t key_class(size_t length) {
@@ -335,8 +339,20 @@ struct IniLines {
         return n;
     }
 
+    // The entry line of key in section (the first one, as a reader of the
+    // file finds it), or UINT32_MAX. A small section whose key length is not
+    // indexed yet is read line by line instead: the about section and a
+    // bucket are, so a few lookups there build no part of the index.
     uint32_t find_key(uint32_t section, std::string_view key) {
         key = ini_line::trim_blanks(key);  // keys in the file are read without their blanks
+        const SectionLines& ids = sections[section].lines;
+        if (!key_parts[key_class(key.size())].built && ids.size() <= kReadSectionLimit) {
+            for (uint32_t id : ids) {
+                const Line& l = lines[id];
+                if (l.is_entry() && equal_upper(this->key(l), key)) return id;
+            }
+            return UINT32_MAX;
+        }
         uint32_t found = UINT32_MAX;
         probe(key, [&](uint32_t id) {
             if (lines[id].section != section) return false;

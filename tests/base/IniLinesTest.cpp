@@ -42,10 +42,11 @@ TEST(IniLinesTest, KeysAreFoundInTheirSectionAndSharedKeysAreMarked) {
     EXPECT_EQ(m.find_key(b, "key"), other);
     EXPECT_EQ(m.value(m.lines[other]), "three");
     EXPECT_EQ(m.find_key(b, "; comment"), UINT32_MAX);
-    EXPECT_TRUE(m.lines[first].size_and_kind & Line::kShared);
-    EXPECT_TRUE(m.lines[other].size_and_kind & Line::kShared);
     KeyHit hits[4];
     EXPECT_EQ(m.find_key_everywhere("KEY", hits, 4), 2u);
+    // (marked once the lookup has built the index of their length)
+    EXPECT_TRUE(m.lines[first].size_and_kind & Line::kShared);
+    EXPECT_TRUE(m.lines[other].size_and_kind & Line::kShared);
 }
 
 // Texts stored across many arena chunks stay where their offsets say, and
@@ -77,6 +78,9 @@ TEST(IniLinesTest, EachKeyLengthIsIndexedWhenFirstLookedUp) {
     const uint32_t l1 = add_entry(m, a, long1 + "=long");
     EXPECT_EQ(m.indexed_keys(), 0u) << "nothing is indexed before a lookup";
     EXPECT_EQ(m.find_key(a, "AB"), padded);
+    EXPECT_EQ(m.indexed_keys(), 0u) << "a small section is read, not indexed";
+    KeyHit hits[4];
+    EXPECT_EQ(m.find_key_everywhere("ab", hits, 4), 1u);
     EXPECT_EQ(m.indexed_keys(), 1u) << "only the part of keys of length 2";
     const uint32_t l2 = add_entry(m, b, long2 + "=longer");
     const uint32_t again = add_entry(m, b, "Ab=again");
@@ -86,11 +90,18 @@ TEST(IniLinesTest, EachKeyLengthIsIndexedWhenFirstLookedUp) {
     EXPECT_EQ(m.find_key(a, long1), l1);
     EXPECT_EQ(m.find_key(b, long2), l2);
     EXPECT_EQ(m.find_key(a, long2), UINT32_MAX);
+    EXPECT_EQ(m.find_key_everywhere(long1, hits, 4), 1u);
+    EXPECT_EQ(m.find_key_everywhere(long2, hits, 4), 1u);
     EXPECT_EQ(m.find_key(b, std::string(254, 'y')), UINT32_MAX) << "same part, another key";
     EXPECT_FALSE(m.lines[l1].size_and_kind & Line::kShared);
     EXPECT_EQ(m.indexed_keys(), 4u);
-    KeyHit hits[4];
     EXPECT_EQ(m.find_key_everywhere(" aB ", hits, 4), 2u);
+
+    // A large section is looked up through the index, which the lookup builds.
+    const uint32_t big = add_section(m, "3_0");
+    for (int i = 0; i < 300; ++i) add_entry(m, big, "K" + std::to_string(100 + i) + "=v");
+    EXPECT_EQ(m.find_key(big, "k399"), m.sections[big].lines.back());
+    EXPECT_EQ(m.indexed_keys(), 304u);
 }
 
 // Catches a section's id list kept as a count that gives wrong ids once an

@@ -110,8 +110,9 @@ std::string many_sections(const std::string& eol) {
 
 // What the index must say, worked out line by line: the first entry of each
 // key in each section, and whether the key stands in another section too.
-// With lookups_first, every key is looked up before the shared marks are
-// read (each part built by the lookups); else every part is built at once.
+// With lookups_first, each key is first found by reading its section (no
+// part is built yet) and then looked up everywhere, which builds its part;
+// else every part is built at once.
 void expect_index_of_the_file(IniLines& lines, bool lookups_first) {
     std::map<std::pair<uint32_t, std::string>, uint32_t> first;
     std::map<std::string, std::set<uint32_t>> sections_of;
@@ -122,21 +123,24 @@ void expect_index_of_the_file(IniLines& lines, bool lookups_first) {
         first.emplace(std::make_pair(l.section, key), id);
         sections_of[key].insert(l.section);
     }
+    auto expect_found = [&] {
+        for (const auto& [at, id] : first) ASSERT_EQ(lines.find_key(at.first, at.second), id);
+    };
     EXPECT_EQ(lines.indexed_keys(), 0u) << "a reading indexes nothing";
-    if (!lookups_first) lines.build_all_key_parts();
-    size_t checked = 0;
-    for (uint32_t id = 0; id < lines.lines.size(); ++id) {
-        const Line& l = lines.lines[id];
-        if (!l.is_entry() || l.section == kNoSection) continue;
-        const std::string key(lines.key(l));
-        ASSERT_EQ(lines.find_key(l.section, key), first.at({l.section, key})) << key;
-        // (a repeated key is no entry of the index)
-        if (first.at({l.section, key}) == id) {
-            ASSERT_EQ((l.size_and_kind & Line::kShared) != 0, sections_of[key].size() > 1) << key;
-        }
-        ++checked;
+    if (lookups_first) {
+        expect_found();
+        EXPECT_EQ(lines.indexed_keys(), 0u) << "small sections are read, not indexed";
+        for (const auto& [key, in] : sections_of) lines.find_key_everywhere(key, nullptr, 0);
+    } else {
+        lines.build_all_key_parts();
     }
-    EXPECT_GT(checked, 30000u);
+    expect_found();
+    for (const auto& [at, id] : first) {
+        const Line& l = lines.lines[id];
+        ASSERT_EQ((l.size_and_kind & Line::kShared) != 0, sections_of[at.second].size() > 1)
+            << at.second;
+    }
+    EXPECT_GT(first.size(), 30000u);
     EXPECT_EQ(lines.indexed_keys(), first.size());
 }
 
