@@ -99,6 +99,7 @@ struct KeyPart {
     uint32_t first = UINT32_MAX;
     uint32_t last = 0;
     bool built = false;
+    uint32_t count_at_reserve = 0;  // count when bulk work last announced its entries
     KeyIndex index;
 };
 
@@ -235,6 +236,7 @@ struct IniLines {
         key_classes.clear();
         key_parts.clear();
         key_parts.resize(kKeyClasses);
+        entries_expected = entries_since_reserve = 0;
     }
 
     // Whether n more bytes of text still have offsets.
@@ -316,7 +318,7 @@ struct IniLines {
         uint32_t ids[kGroup];
         size_t n = 0;
         auto flush = [&]() {
-            for (size_t k = 0; k < n; ++k) index_in(part.index, ids[k]);
+            for (size_t k = 0; k < n; ++k) index_in(part, ids[k]);
             n = 0;
         };
         for (uint32_t id = part.first; id <= part.last; ++id) {
@@ -378,12 +380,38 @@ struct IniLines {
     }
 
     // Room for n more lines, n of them entries, without growing step by step.
+    // The parts of the key index, whose lengths are not known yet, grow as
+    // the entries come (see grow_key_part).
     void reserve(size_t n) {
         // Bucket sections take 100 keys each: room for their headers too.
         lines.reserve(lines.size() + n + n / 64 + 16);
         prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
         letters.reserve(lines.capacity());
         key_classes.reserve(lines.capacity());
+        entries_expected = n;
+        entries_since_reserve = 0;
+        for (KeyPart& part : key_parts) part.count_at_reserve = part.count;
+    }
+    // Entries announced by the last reserve, and those made since.
+    size_t entries_expected = 0;
+    size_t entries_since_reserve = 0;
+
+    // Makes room in a full part for its next keys. Bulk work that announced
+    // its entries (reserve) grows it at once to what it will hold if the
+    // entries still to come have the key lengths of those made so far, so
+    // its keys are not hashed again at every doubling.
+    void grow_key_part(KeyPart& part) {
+        size_t want = part.index.size() * 2;
+        if (entries_since_reserve >= 1024 && entries_expected > entries_since_reserve) {
+            const size_t mine = part.count - part.count_at_reserve;
+            const size_t left = entries_expected - entries_since_reserve;
+            // A tenth more, for the error of the guess.
+            const size_t more =
+                static_cast<size_t>(static_cast<double>(left) * 1.1 * static_cast<double>(mine) /
+                                    static_cast<double>(entries_since_reserve));
+            want = std::max(want, part.index.size() + more);
+        }
+        part.index.reserve(want, key_of());
     }
 
     // Indexes an entry line (made by add_line) unless its section already
@@ -391,9 +419,10 @@ struct IniLines {
     // it). A line whose part is not built yet is indexed when it is.
     void index_key(uint32_t id) {
         const uint8_t c = key_classes[id];
-        if (c != 0 && key_parts[c].built) index_in(key_parts[c].index, id);
+        if (c != 0 && key_parts[c].built) index_in(key_parts[c], id);
     }
-    void index_in(KeyIndex& index, uint32_t id) {
+    void index_in(KeyPart& part, uint32_t id) {
+        KeyIndex& index = part.index;
         const Line& l = lines[id];
         std::string_view k = key(l);
         bool present = false;
@@ -404,6 +433,7 @@ struct IniLines {
             return false;
         });
         if (present) return;
+        if (index.full()) grow_key_part(part);
         index.insert(id, KeyIndex::hash(k), key_of());
     }
 
@@ -422,6 +452,7 @@ struct IniLines {
                 c = key_class(k.size());
                 KeyPart& part = key_parts[c];
                 ++part.count;
+                ++entries_since_reserve;
                 part.first = std::min(part.first, id);
                 part.last = id;
             }

@@ -61,6 +61,8 @@ class KeyIndex {
         count_ = 0;
     }
     size_t size() const { return count_; }
+    // Whether the next insert grows the table (to twice its size).
+    bool full() const { return (count_ + 1) * 4 > slots_.size() * 3; }
 
     // Room for that many keys in all without growing step by step.
     template <class KeyOf>
@@ -92,7 +94,7 @@ class KeyIndex {
     template <class KeyOf>
     void insert(uint32_t id, uint64_t h, const KeyOf& key_of) {
         LITOMER_CHECK(id <= kMaxId, "line id beyond the key index");
-        if ((count_ + 1) * 4 > slots_.size() * 3) resize(slots_.size() * 2, key_of);
+        if (full()) resize(slots_.size() * 2, key_of);
         place(fingerprint(h) | (id + 1), h);
         ++count_;
     }

@@ -136,3 +136,33 @@ TEST(SectionLinesTest, IdsOutOfOrderAreListedAndKeepTheirOrder) {
         EXPECT_THROW(ids.insert(model.size() + 1, 99), std::logic_error) << c.what;
     }
 }
+
+// Catches a part of the key index that loses or doubles keys when bulk work
+// announced its entries and the parts grow by a guess from the lengths seen
+// so far: here a first run of keys of one length, then keys of three
+// lengths mixed, more than announced, and repeated keys in other sections.
+TEST(IniLinesTest, PartsGrownForAnnouncedEntriesKeepEveryKey) {
+    IniLines m;
+    m.clear_lines();
+    m.reserve(12000);
+    std::vector<std::pair<uint32_t, std::string>> added;
+    uint32_t section = 0;
+    for (int i = 0; i < 15000; ++i) {
+        if (i % 100 == 0) section = add_section(m, "s_" + std::to_string(i / 100));
+        const int digits = i < 3000 ? 5 : 4 + i % 3;
+        std::string key = std::to_string(i % 9000);
+        key = std::string(static_cast<size_t>(digits) - std::min<size_t>(key.size(), 4), 'K') + key;
+        KeyHit hits[1];
+        m.find_key_everywhere(key, hits, 0);  // as the base looks a word up before adding it
+        added.emplace_back(section, key);
+        add_entry(m, section, key + "=v");
+    }
+    size_t indexed = 0;
+    for (const auto& [sec, key] : added) {
+        const uint32_t id = m.find_key(sec, key);
+        ASSERT_NE(id, UINT32_MAX) << key;
+        EXPECT_EQ(m.key(m.lines[id]), key);
+        ++indexed;
+    }
+    EXPECT_EQ(m.indexed_keys(), indexed);
+}
