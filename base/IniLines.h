@@ -99,7 +99,6 @@ struct KeyPart {
     uint32_t first = UINT32_MAX;
     uint32_t last = 0;
     bool built = false;
-    uint32_t count_at_reserve = 0;  // count when bulk work last announced its entries
     KeyIndex index;
 };
 
@@ -236,7 +235,7 @@ struct IniLines {
         key_classes.clear();
         key_parts.clear();
         key_parts.resize(kKeyClasses);
-        entries_expected = entries_since_reserve = 0;
+        one_table = false;
     }
 
     // Whether n more bytes of text still have offsets.
@@ -302,29 +301,41 @@ struct IniLines {
     void probe(std::string_view key, Visit&& visit) {
         const uint8_t c = key_class(key.size());
         build_key_part(c);
-        key_parts[c].index.probe(key, key_of(), visit);
+        table_of(c).probe(key, key_of(), visit);
     }
 
-    // Builds the index of the keys of that class unless it is built.
+    // Bulk work (see reserve) keeps every key in one table, key_parts[0]'s,
+    // sized once, so that adding a million keys never rehashes a part.
+    bool one_table = false;
+    KeyIndex& table_of(uint8_t c) { return key_parts[one_table ? 0 : c].index; }
+    // Whether the keys of that class are in an index.
+    bool indexed(uint8_t c) const { return one_table || key_parts[c].built; }
+
+    // Builds the index of the keys of that class unless they are indexed.
     void build_key_part(uint8_t c) {
+        if (indexed(c)) return;
         KeyPart& part = key_parts[c];
-        if (part.built) return;
         part.built = true;
         part.index.reset(part.count);
-        if (part.count == 0) return;
+        index_lines(part.first, part.last, c);
+    }
+    // Indexes the entries of class c (0: of every class) among the lines
+    // first .. last.
+    void index_lines(uint32_t first, uint32_t last, uint8_t c) {
         // The table is far larger than the caches, so the home slots of a
         // group of keys are fetched ahead while their hashes are computed.
         constexpr size_t kGroup = 16;
         uint32_t ids[kGroup];
         size_t n = 0;
         auto flush = [&]() {
-            for (size_t k = 0; k < n; ++k) index_in(part, ids[k]);
+            for (size_t k = 0; k < n; ++k) index_in(key_classes[ids[k]], ids[k]);
             n = 0;
         };
-        for (uint32_t id = part.first; id <= part.last; ++id) {
-            if (key_classes[id] != c) continue;
-            part.index.prefetch(KeyIndex::hash(key(lines[id])));
-            ids[n++] = id;
+        for (uint64_t id = first; id <= last; ++id) {
+            const uint8_t mine = key_classes[id];
+            if (mine == 0 || (c != 0 && mine != c)) continue;
+            table_of(mine).prefetch(KeyIndex::hash(key(lines[id])));
+            ids[n++] = static_cast<uint32_t>(id);
             if (n == kGroup) flush();
         }
         flush();
@@ -348,7 +359,7 @@ struct IniLines {
     uint32_t find_key(uint32_t section, std::string_view key) {
         key = ini_line::trim_blanks(key);  // keys in the file are read without their blanks
         const SectionLines& ids = sections[section].lines;
-        if (!key_parts[key_class(key.size())].built && ids.size() <= kReadSectionLimit) {
+        if (!indexed(key_class(key.size())) && ids.size() <= kReadSectionLimit) {
             for (uint32_t id : ids) {
                 const Line& l = lines[id];
                 if (l.is_entry() && equal_upper(this->key(l), key)) return id;
@@ -379,39 +390,29 @@ struct IniLines {
         return found;
     }
 
-    // Room for n more lines, n of them entries, without growing step by step.
-    // The parts of the key index, whose lengths are not known yet, grow as
-    // the entries come (see grow_key_part).
+    // Room for n more lines, n of them entries, without growing step by
+    // step. The key index becomes one table of every key, sized for the
+    // entries there are and these (the file's next reading splits it again).
     void reserve(size_t n) {
         // Bucket sections take 100 keys each: room for their headers too.
         lines.reserve(lines.size() + n + n / 64 + 16);
         prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
         letters.reserve(lines.capacity());
         key_classes.reserve(lines.capacity());
-        entries_expected = n;
-        entries_since_reserve = 0;
-        for (KeyPart& part : key_parts) part.count_at_reserve = part.count;
-    }
-    // Entries announced by the last reserve, and those made since.
-    size_t entries_expected = 0;
-    size_t entries_since_reserve = 0;
-
-    // Makes room in a full part for its next keys. Bulk work that announced
-    // its entries (reserve) grows it at once to what it will hold if the
-    // entries still to come have the key lengths of those made so far, so
-    // its keys are not hashed again at every doubling.
-    void grow_key_part(KeyPart& part) {
-        size_t want = part.index.size() * 2;
-        if (entries_since_reserve >= 1024 && entries_expected > entries_since_reserve) {
-            const size_t mine = part.count - part.count_at_reserve;
-            const size_t left = entries_expected - entries_since_reserve;
-            // A tenth more, for the error of the guess.
-            const size_t more =
-                static_cast<size_t>(static_cast<double>(left) * 1.1 * static_cast<double>(mine) /
-                                    static_cast<double>(entries_since_reserve));
-            want = std::max(want, part.index.size() + more);
+        KeyIndex& all = key_parts[0].index;
+        if (one_table) {
+            all.reserve(all.size() + n, key_of());
+            return;
         }
-        part.index.reserve(want, key_of());
+        size_t entries = 0;
+        for (KeyPart& part : key_parts) {
+            entries += part.count;
+            part.index.reset(0);
+            part.built = false;
+        }
+        one_table = true;
+        all.reset(entries + n);
+        if (!lines.empty()) index_lines(0, static_cast<uint32_t>(lines.size() - 1), 0);
     }
 
     // Indexes an entry line (made by add_line) unless its section already
@@ -419,10 +420,10 @@ struct IniLines {
     // it). A line whose part is not built yet is indexed when it is.
     void index_key(uint32_t id) {
         const uint8_t c = key_classes[id];
-        if (c != 0 && key_parts[c].built) index_in(key_parts[c], id);
+        if (c != 0 && indexed(c)) index_in(c, id);
     }
-    void index_in(KeyPart& part, uint32_t id) {
-        KeyIndex& index = part.index;
+    void index_in(uint8_t c, uint32_t id) {
+        KeyIndex& index = table_of(c);
         const Line& l = lines[id];
         std::string_view k = key(l);
         bool present = false;
@@ -433,7 +434,6 @@ struct IniLines {
             return false;
         });
         if (present) return;
-        if (index.full()) grow_key_part(part);
         index.insert(id, KeyIndex::hash(k), key_of());
     }
 
@@ -452,7 +452,6 @@ struct IniLines {
                 c = key_class(k.size());
                 KeyPart& part = key_parts[c];
                 ++part.count;
-                ++entries_since_reserve;
                 part.first = std::min(part.first, id);
                 part.last = id;
             }

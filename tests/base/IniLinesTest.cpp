@@ -137,32 +137,38 @@ TEST(SectionLinesTest, IdsOutOfOrderAreListedAndKeepTheirOrder) {
     }
 }
 
-// Catches a part of the key index that loses or doubles keys when bulk work
-// announced its entries and the parts grow by a guess from the lengths seen
-// so far: here a first run of keys of one length, then keys of three
-// lengths mixed, more than announced, and repeated keys in other sections.
-TEST(IniLinesTest, PartsGrownForAnnouncedEntriesKeepEveryKey) {
+// Catches bulk work (announced by reserve) whose one table of every key
+// loses the keys indexed before, in parts or not yet, or the shared marks:
+// keys of several lengths before it, then many more than announced.
+TEST(IniLinesTest, BulkWorkKeepsEveryKeyInOneTable) {
     IniLines m;
     m.clear_lines();
+    const uint32_t before = add_section(m, "b_0");
+    const uint32_t early = add_entry(m, before, "K1=v");
+    add_entry(m, before, "KK22=v");
+    KeyHit hits[2];
+    EXPECT_EQ(m.find_key_everywhere("k1", hits, 2), 1u);  // builds the part of length 2
     m.reserve(12000);
-    std::vector<std::pair<uint32_t, std::string>> added;
+    std::vector<std::pair<uint32_t, std::string>> added{{before, "K1"}, {before, "KK22"}};
     uint32_t section = 0;
     for (int i = 0; i < 15000; ++i) {
         if (i % 100 == 0) section = add_section(m, "s_" + std::to_string(i / 100));
-        const int digits = i < 3000 ? 5 : 4 + i % 3;
         std::string key = std::to_string(i % 9000);
-        key = std::string(static_cast<size_t>(digits) - std::min<size_t>(key.size(), 4), 'K') + key;
-        KeyHit hits[1];
+        key = std::string(static_cast<size_t>(4 + i % 3) - std::min<size_t>(key.size(), 4), 'K') +
+              key;
         m.find_key_everywhere(key, hits, 0);  // as the base looks a word up before adding it
         added.emplace_back(section, key);
         add_entry(m, section, key + "=v");
     }
-    size_t indexed = 0;
+    add_entry(m, section, "k1=again");
+    EXPECT_TRUE(m.lines[early].size_and_kind & Line::kShared) << "a key from before, shared now";
     for (const auto& [sec, key] : added) {
         const uint32_t id = m.find_key(sec, key);
         ASSERT_NE(id, UINT32_MAX) << key;
         EXPECT_EQ(m.key(m.lines[id]), key);
-        ++indexed;
     }
-    EXPECT_EQ(m.indexed_keys(), indexed);
+    EXPECT_EQ(m.indexed_keys(), added.size() + 1);
+    m.reserve(100);  // announced again: the same table, grown
+    EXPECT_EQ(m.find_key_everywhere("KK22", hits, 2), 1u);
+    EXPECT_EQ(m.indexed_keys(), added.size() + 1);
 }
