@@ -205,7 +205,8 @@ struct IniLines {
     // The index of entry lines by key, in parts by the length of the key:
     // a part is built the first time a key of its length is looked up, so a
     // reading of the file makes only the lines, and a lookup of one word
-    // indexes the keys of that length alone. key_classes holds each line's
+    // indexes the keys of that length alone; bulk work keeps every key in
+    // part 0's table instead (see reserve). key_classes holds each line's
     // part (0 for a line that is no entry of a section).
     std::vector<uint8_t> key_classes;
     std::vector<KeyPart> key_parts;  // by key class, kKeyClasses of them
