@@ -74,9 +74,9 @@ struct IniFile::Impl : IniLines {
 
     // Does the next step of a reading under way; true when the copy in
     // memory is complete. Raises ReadError as begin_load.
-    bool load_some(const std::string& path, bool wait) {
+    bool load_some(const std::string& path) {
         if (!loader.active()) return true;
-        if (!loader.step(*this, path, wait)) return false;
+        if (!loader.step(*this, path)) return false;
         loaded = true;
         stamp = loader.stamp();
         return true;
@@ -124,14 +124,14 @@ void IniFile::begin_reload() {
 }
 
 bool IniFile::load_step() {
-    return advance_load(false);
+    return advance_load();
 }
 
-bool IniFile::advance_load(bool wait) {
+bool IniFile::advance_load() {
     Impl& m = *impl_;
     if (!m.loader.active()) return true;
     try {
-        if (!m.load_some(path_, wait)) return false;
+        if (!m.load_some(path_)) return false;
     } catch (const ReadError& e) {
         fail_read(e.what());
     }
@@ -141,7 +141,7 @@ bool IniFile::advance_load(bool wait) {
 }
 
 void IniFile::finish_loading() {
-    while (!advance_load(true)) {
+    while (!advance_load()) {
     }
 }
 
@@ -283,7 +283,7 @@ void IniFile::peek_keys_at(size_t section, KeyList& out) const {
         out.generation_ = load_generation_;
     }
     const Section& sec = impl_->sections[section];
-    if (sec.consecutive && sec.entry_count == sec.lines.size()) {
+    if (sec.lines.in_order() && sec.entry_count == sec.lines.size()) {
         // Every line is an entry, and the lines follow the header.
         const size_t at = out.lines_.size(), n = sec.lines.size();
         out.lines_.resize(at + n);
@@ -321,6 +321,7 @@ void IniFile::fetch_ahead(uint32_t line, bool text) const {
 bool IniFile::peek_entry_of(uint32_t line, std::string_view& value,
                             const std::string*& section) const {
     const Line& l = impl_->lines[line];
+    impl_->build_key_part(impl_->key_classes[line]);  // which marks the shared keys
     if (l.size_and_kind & Line::kShared) return false;
     const Section& sec = impl_->sections[l.section];
     if (!sec.first_of_name) return false;
@@ -396,24 +397,18 @@ void IniFile::write_entry(std::string_view section, std::string_view key, std::s
         uint32_t off = m.store(text);
         Line& l = m.lines[id];
         l.off = off;
-        l.size_and_kind =
-            static_cast<uint32_t>(text.size()) | Line::kEntry | (l.size_and_kind & Line::kShared);
-        l.eq = static_cast<uint32_t>(text.find('='));
+        l.set_entry(text.size());
     } else {
         std::string text = std::string(key) + "=" + std::string(value);
         uint32_t off = m.store(text);
         id = m.add_line(off, static_cast<uint32_t>(text.size()), sec);
-        m.lines[id].size_and_kind |= Line::kEntry;
-        m.lines[id].eq = static_cast<uint32_t>(key.size());
         m.letters[id] = letter_mask(key);
         // Behind the last non-blank line of the section, so trailing blank
         // lines a person left stay between sections.
         auto& ids = m.sections[sec].lines;
         size_t at = ids.size();
         while (at > 0 && trim_blanks(m.text(m.lines[ids[at - 1]])).empty()) --at;
-        const uint32_t last = ids.empty() ? m.sections[sec].header : ids.back();
-        if (at != ids.size() || id != last + 1) m.sections[sec].consecutive = false;
-        ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(at), id);
+        ids.insert(at, id);
         ++m.sections[sec].entry_count;
         m.index_key(id);
     }

@@ -213,9 +213,8 @@ class IniFile {
     void fetch_ahead(uint32_t line, bool text) const;
     void ensure_loaded();
     void write_entry(std::string_view section, std::string_view key, std::string_view value);
-    // A step of load_step; with wait, a step that only waits for the
-    // indexing to end waits instead of returning false.
-    bool advance_load(bool wait);
+    // A step of load_step.
+    bool advance_load();
     void refresh_from_disk();
     void begin_reload();
     void finish_loading();

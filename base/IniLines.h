@@ -4,8 +4,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,17 +41,24 @@ struct NameEq {
 // One line of the file. Its text lives in the loaded file buffer or in the
 // arena, addressed by an offset (see IniLines::text); a CR LF follows it
 // there, so lines that follow each other in storage are written with one copy.
+// An entry's key ends at the first '=' of its text (see IniLines::eq).
 struct Line {
     static constexpr uint32_t kEntry = 0x80000000u;
-    static constexpr uint32_t kShared = 0x40000000u;  // its key stands in another section too
+    // Its key stands in another section too: marked when the index of its
+    // key length is built (see IniLines::build_key_part).
+    static constexpr uint32_t kShared = 0x40000000u;
     uint32_t off;
     uint32_t size_and_kind;  // length, kEntry for a key=value line, kShared
-    uint32_t eq;             // position of the first '=' of an entry line
     uint32_t section;        // owning section, kNoSection before the first header
 
     uint32_t len() const { return size_and_kind & ~(kEntry | kShared); }
     bool is_entry() const { return (size_and_kind & kEntry) != 0; }
+    // Makes it an entry line of that length, keeping its kShared mark.
+    void set_entry(size_t length) {
+        size_and_kind = static_cast<uint32_t>(length) | kEntry | (size_and_kind & kShared);
+    }
 };
+static_assert(sizeof(Line) == 12, "a line record takes 12 bytes: a million lines are common");
 
 // The bytes of the file as last read.
 struct Buffer {
@@ -64,9 +73,7 @@ struct Buffer {
     }
 };
 
-// The table of lines. While the indexing thread reads it (see IniLoader) it
-// is pinned: it may take lines up to the room it has, but never grows, so it
-// never moves under that thread; a growth then is a programming error.
+// The table of lines.
 class LineTable {
   public:
     size_t size() const { return lines_.size(); }
@@ -77,48 +84,110 @@ class LineTable {
     Line& operator[](size_t i) { return lines_[i]; }
     const Line& operator[](size_t i) const { return lines_[i]; }
     Line& back() { return lines_.back(); }
-    void push_back(const Line& l) {
-        LITOMER_CHECK(!pinned_ || lines_.size() < lines_.capacity(),
-                      "the table of lines grown while the indexing thread reads it");
-        lines_.push_back(l);
-    }
-    void reserve(size_t n) {
-        LITOMER_CHECK(!pinned_ || n <= lines_.capacity(),
-                      "the table of lines grown while the indexing thread reads it");
-        lines_.reserve(n);
-    }
-    void clear() {
-        LITOMER_CHECK(!pinned_, "the table of lines emptied while the indexing thread reads it");
-        lines_.clear();
-    }
-    // Whether it is pinned, and the pinning itself (by the loader alone).
-    bool pinned() const { return pinned_; }
-    void set_pinned(bool pinned) { pinned_ = pinned; }
+    void push_back(const Line& l) { lines_.push_back(l); }
+    void reserve(size_t n) { lines_.reserve(n); }
+    void clear() { lines_.clear(); }
 
   private:
     std::vector<Line> lines_;
-    bool pinned_ = false;
+};
+
+// The entries of one key length (see IniLines::key_class): how many there
+// are, the first and last line among them, and their index once built.
+struct KeyPart {
+    uint32_t count = 0;
+    uint32_t first = UINT32_MAX;
+    uint32_t last = 0;
+    bool built = false;
+    KeyIndex index;
+};
+
+// The ids of a section's lines after its header, in file order. While they
+// are the ids right after the header's, in order (every section of a file as
+// read), only their number is kept, and its keys are listed without reading
+// a list; a list is made the first time an id comes out of that order.
+class SectionLines {
+  public:
+    explicit SectionLines(uint32_t first = 0) : first_(first) {}
+
+    size_t size() const { return listed_ ? ids_.size() : span_; }
+    bool empty() const { return size() == 0; }
+    uint32_t operator[](size_t i) const {
+        return listed_ ? ids_[i] : first_ + static_cast<uint32_t>(i);
+    }
+    uint32_t back() const { return (*this)[size() - 1]; }
+    // True while the ids are those right after the header's, in order.
+    bool in_order() const { return !listed_; }
+
+    void push_back(uint32_t id) {
+        if (!listed_ && id == first_ + span_) {
+            ++span_;
+            return;
+        }
+        list();
+        ids_.push_back(id);
+    }
+    // Puts id at place at (0 .. size()).
+    void insert(size_t at, uint32_t id) {
+        LITOMER_CHECK(at <= size(), "a line put past the end of its section");
+        if (at == size()) return push_back(id);
+        list();
+        ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(at), id);
+    }
+
+    class Iterator {
+      public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = uint32_t;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = uint32_t;
+        Iterator(const SectionLines* lines, size_t i) : lines_(lines), i_(i) {}
+        uint32_t operator*() const { return (*lines_)[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const Iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const Iterator& o) const { return i_ != o.i_; }
+
+      private:
+        const SectionLines* lines_;
+        size_t i_;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+
+  private:
+    void list() {
+        if (listed_) return;
+        ids_.reserve(span_ + 1);
+        for (uint32_t k = 0; k < span_; ++k) ids_.push_back(first_ + k);
+        listed_ = true;
+    }
+    uint32_t first_;
+    uint32_t span_ = 0;
+    bool listed_ = false;
+    std::vector<uint32_t> ids_;  // once listed
 };
 
 struct Section {
     std::string name;
-    uint32_t header;              // line id of the "[name]" line
-    std::vector<uint32_t> lines;  // line ids after the header, in file order
+    uint32_t header;     // line id of the "[name]" line
+    SectionLines lines;  // line ids after the header, in file order
     uint32_t entry_count = 0;
     // Lookups by name reach this section (the first of its name).
     bool first_of_name = true;
     // Still as read: its lines follow each other in the file buffer, each
     // ended by CR LF, so it is written back with one copy.
     bool pristine = false;
-    // Its line ids are those right after the header's, in order (true of
-    // every section of a file as read), so its keys are listed without
-    // reading the id list.
-    bool consecutive = true;
 };
 
 struct IniLines {
     static constexpr uint32_t kSlotShift = 20;  // arena slots of 1 MiB
     static constexpr uint32_t kSlotSize = 1u << kSlotShift;
+
+    IniLines() { key_parts.resize(kKeyClasses); }
 
     Buffer buffer;                          // the file as last read
     uint32_t buffer_span = 0;               // offsets below it are in the buffer
@@ -133,7 +202,23 @@ struct IniLines {
     std::vector<uint32_t> preamble;  // line ids before the first section
     std::vector<Section> sections;
     std::unordered_map<std::string, uint32_t, NameHash, NameEq> section_index;
-    KeyIndex keys;  // entry lines by key
+    // The index of entry lines by key, in parts by the length of the key:
+    // a part is built the first time a key of its length is looked up, so a
+    // reading of the file makes only the lines, and a lookup of one word
+    // indexes the keys of that length alone; bulk work keeps every key in
+    // part 0's table instead (see reserve). key_classes holds each line's
+    // part (0 for a line that is no entry of a section).
+    std::vector<uint8_t> key_classes;
+    std::vector<KeyPart> key_parts;  // by key class, kKeyClasses of them
+
+    static constexpr size_t kKeyClasses = 256;
+    // The most lines of a section that find_key reads one by one.
+    static constexpr size_t kReadSectionLimit = 256;
+    // The part of a key of that length (without its blanks at its ends);
+    // keys of 254 characters or more share the last.
+    static uint8_t key_class(size_t length) {
+        return static_cast<uint8_t>(1 + std::min<size_t>(length, kKeyClasses - 2));
+    }
 
     // Forgets every line.
     void clear_lines() {
@@ -148,7 +233,10 @@ struct IniLines {
         preamble.clear();
         sections.clear();
         section_index.clear();
-        keys.reset(0);
+        key_classes.clear();
+        key_parts.clear();
+        key_parts.resize(kKeyClasses);
+        one_table = false;
     }
 
     // Whether n more bytes of text still have offsets.
@@ -164,12 +252,23 @@ struct IniLines {
         return slots[rel >> kSlotShift] + (rel & (kSlotSize - 1));
     }
     std::string_view text(const Line& l) const { return {at(l.off), l.len()}; }
+    // The place of the first '=' of an entry line. Keys are short: looking
+    // for it costs less than keeping it, a million lines over.
+    static size_t eq(std::string_view text) {
+        const char* p = text.data();
+        const char* e = p + text.size();
+        const char* q = p;
+        while (q < e && *q != '=') ++q;
+        return static_cast<size_t>(q - p);
+    }
     // An entry's key ends at the first '=' of its line.
     std::string_view key(const Line& l) const {
-        return ini_line::trim_blanks(text(l).substr(0, l.eq));
+        const std::string_view t = text(l);
+        return ini_line::trim_blanks(t.substr(0, eq(t)));
     }
     std::string_view value(const Line& l) const {
-        return ini_line::trim_blanks(text(l).substr(l.eq + 1));
+        const std::string_view t = text(l);
+        return ini_line::trim_blanks(t.substr(eq(t) + 1));
     }
 
     // Copies text plus CR LF into the arena and returns its offset.
@@ -200,12 +299,74 @@ struct IniLines {
     }
     // Calls visit(id) for each entry line of key, until it returns true.
     template <class Visit>
-    void probe(std::string_view key, Visit&& visit) const {
-        keys.probe(key, key_of(), visit);
+    void probe(std::string_view key, Visit&& visit) {
+        const uint8_t c = key_class(key.size());
+        build_key_part(c);
+        table_of(c).probe(key, key_of(), visit);
     }
 
-    uint32_t find_key(uint32_t section, std::string_view key) const {
+    // Bulk work (see reserve) keeps every key in one table, key_parts[0]'s,
+    // sized once, so that adding a million keys never rehashes a part.
+    bool one_table = false;
+    KeyIndex& table_of(uint8_t c) { return key_parts[one_table ? 0 : c].index; }
+    // Whether the keys of that class are in an index.
+    bool indexed(uint8_t c) const { return one_table || key_parts[c].built; }
+
+    // Builds the index of the keys of that class unless they are indexed.
+    void build_key_part(uint8_t c) {
+        if (indexed(c)) return;
+        KeyPart& part = key_parts[c];
+        part.built = true;
+        part.index.reset(part.count);
+        index_lines(part.first, part.last, c);
+    }
+    // Indexes the entries of class c (0: of every class) among the lines
+    // first .. last.
+    void index_lines(uint32_t first, uint32_t last, uint8_t c) {
+        // The table is far larger than the caches, so the home slots of a
+        // group of keys are fetched ahead while their hashes are computed.
+        constexpr size_t kGroup = 16;
+        uint32_t ids[kGroup];
+        size_t n = 0;
+        auto flush = [&]() {
+            for (size_t k = 0; k < n; ++k) index_in(key_classes[ids[k]], ids[k]);
+            n = 0;
+        };
+        for (uint64_t id = first; id <= last; ++id) {
+            const uint8_t mine = key_classes[id];
+            if (mine == 0 || (c != 0 && mine != c)) continue;
+            table_of(mine).prefetch(KeyIndex::hash(key(lines[id])));
+            ids[n++] = static_cast<uint32_t>(id);
+            if (n == kGroup) flush();
+        }
+        flush();
+    }
+    // Builds every part not built yet.
+    void build_all_key_parts() {
+        for (size_t c = 1; c < kKeyClasses; ++c) build_key_part(static_cast<uint8_t>(c));
+    }
+    // The number of keys indexed (the first of each key in each section)
+    // in the parts built.
+    size_t indexed_keys() const {
+        size_t n = 0;
+        for (const KeyPart& part : key_parts) n += part.index.size();
+        return n;
+    }
+
+    // The entry line of key in section (the first one, as a reader of the
+    // file finds it), or UINT32_MAX. A small section whose key length is not
+    // indexed yet is read line by line instead: the about section and a
+    // bucket are, so a few lookups there build no part of the index.
+    uint32_t find_key(uint32_t section, std::string_view key) {
         key = ini_line::trim_blanks(key);  // keys in the file are read without their blanks
+        const SectionLines& ids = sections[section].lines;
+        if (!indexed(key_class(key.size())) && ids.size() <= kReadSectionLimit) {
+            for (uint32_t id : ids) {
+                const Line& l = lines[id];
+                if (l.is_entry() && equal_upper(this->key(l), key)) return id;
+            }
+            return UINT32_MAX;
+        }
         uint32_t found = UINT32_MAX;
         probe(key, [&](uint32_t id) {
             if (lines[id].section != section) return false;
@@ -216,7 +377,7 @@ struct IniLines {
     }
 
     // Entries with key in any section reachable by its name.
-    size_t find_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const {
+    size_t find_key_everywhere(std::string_view key, KeyHit* hits, size_t max) {
         key = ini_line::trim_blanks(key);
         size_t found = 0;
         probe(key, [&](uint32_t id) {
@@ -230,46 +391,76 @@ struct IniLines {
         return found;
     }
 
-    // Room for n more lines, n of them entries, without growing step by step.
+    // Room for n more lines, n of them entries, without growing step by
+    // step. The key index becomes one table of every key, sized for the
+    // entries there are and these (the file's next reading splits it again).
     void reserve(size_t n) {
         // Bucket sections take 100 keys each: room for their headers too.
         lines.reserve(lines.size() + n + n / 64 + 16);
         prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
         letters.reserve(lines.capacity());
-        keys.reserve(keys.size() + n, key_of());
+        key_classes.reserve(lines.capacity());
+        KeyIndex& all = key_parts[0].index;
+        if (one_table) {
+            all.reserve(all.size() + n, key_of());
+            return;
+        }
+        size_t entries = 0;
+        for (KeyPart& part : key_parts) {
+            entries += part.count;
+            part.index.reset(0);
+            part.built = false;
+        }
+        one_table = true;
+        all.reset(entries + n);
+        if (!lines.empty()) index_lines(0, static_cast<uint32_t>(lines.size() - 1), 0);
     }
 
-    // Indexes an entry line unless its section already has that key (the
-    // first one wins, as a reader of the file would find it).
+    // Indexes an entry line (made by add_line) unless its section already
+    // has that key (the first one wins, as a reader of the file would find
+    // it). A line whose part is not built yet is indexed when it is.
     void index_key(uint32_t id) {
+        const uint8_t c = key_classes[id];
+        if (c != 0 && indexed(c)) index_in(c, id);
+    }
+    void index_in(uint8_t c, uint32_t id) {
+        KeyIndex& index = table_of(c);
         const Line& l = lines[id];
         std::string_view k = key(l);
         bool present = false;
-        probe(k, [&](uint32_t other) {
+        index.probe(k, key_of(), [&](uint32_t other) {
             if (lines[other].section == l.section) return present = true;
             lines[other].size_and_kind |= Line::kShared;
             lines[id].size_and_kind |= Line::kShared;
             return false;
         });
         if (present) return;
-        keys.insert(id, KeyIndex::hash(k), key_of());
+        index.insert(id, KeyIndex::hash(k), key_of());
     }
 
     uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
-        Line l{off, len, 0, section};
+        Line l{off, len, section};
         uint32_t mask = 0;
+        uint8_t c = 0;
+        const auto id = static_cast<uint32_t>(lines.size());
         if (section != kNoSection) {
             std::string_view t(at(off), len);
             size_t eq = ini_line::entry_eq(t);
             if (eq != ini_line::kNoEntry) {
-                l.size_and_kind |= Line::kEntry;
-                l.eq = static_cast<uint32_t>(eq);
-                mask = letter_mask(ini_line::trim_blanks(t.substr(0, eq)));
+                l.set_entry(len);
+                const std::string_view k = ini_line::trim_blanks(t.substr(0, eq));
+                mask = letter_mask(k);
+                c = key_class(k.size());
+                KeyPart& part = key_parts[c];
+                ++part.count;
+                part.first = std::min(part.first, id);
+                part.last = id;
             }
         }
         lines.push_back(l);
         letters.push_back(mask);
-        return static_cast<uint32_t>(lines.size() - 1);
+        key_classes.push_back(c);
+        return id;
     }
 
     uint32_t add_section(std::string name, uint32_t header_off, uint32_t header_len) {
@@ -277,7 +468,8 @@ struct IniLines {
         uint32_t header = add_line(header_off, header_len, kNoSection);
         lines[header].section = idx;
         bool first = section_index.emplace(name, idx).second;
-        sections.push_back(Section{std::move(name), header, {}, 0, first, false, true});
+        sections.push_back(
+            Section{std::move(name), header, SectionLines(header + 1), 0, first, false});
         return idx;
     }
 };

@@ -1,13 +1,15 @@
 // The entries of the word base by key, matched without regard to case
-// (Windows-1251 rules): an open-addressing table of line ids. Entries are
-// hashed by key alone, so the entries of one key in all sections share a
-// probe chain. A slot holds the line id + 1 in its low bits and a few bits of
+// (Windows-1251 rules): an open-addressing table of line ids, sized to its
+// keys (at most 7 in 10 slots taken when sized, 3 in 4 before it grows).
+// Entries are hashed by key alone, so the entries of one key in all sections
+// share a probe chain. A slot holds the line id + 1 in its low bits and a few bits of
 // the hash above, so a probe reads a line's key only when those agree.
 //
 // The table keeps no keys: the calls that need one take key_of, a function
 // from a line id to that line's key.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -59,6 +61,8 @@ class KeyIndex {
         count_ = 0;
     }
     size_t size() const { return count_; }
+    // Whether the next insert grows the table (to twice its size).
+    bool full() const { return (count_ + 1) * 4 > slots_.size() * 3; }
 
     // Room for that many keys in all without growing step by step.
     template <class KeyOf>
@@ -73,8 +77,8 @@ class KeyIndex {
     void probe(std::string_view key, const KeyOf& key_of, Visit&& visit) const {
         const uint64_t h = hash(key);
         const uint32_t fp = fingerprint(h);
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = h & mask;; i = (i + 1) & mask) {
+        const size_t n = slots_.size();
+        for (size_t i = home(h);; i = i + 1 == n ? 0 : i + 1) {
             const uint32_t v = slots_[i];
             if (v == 0) return;
             if ((v & ~kIdMask) != fp) continue;
@@ -84,28 +88,29 @@ class KeyIndex {
     }
 
     // Asks for the home slot of a key of that hash to be fetched ahead.
-    void prefetch(uint64_t h) const { __builtin_prefetch(&slots_[h & (slots_.size() - 1)]); }
+    void prefetch(uint64_t h) const { __builtin_prefetch(&slots_[home(h)]); }
 
     // Adds line id, whose key has hash h (see hash()).
     template <class KeyOf>
     void insert(uint32_t id, uint64_t h, const KeyOf& key_of) {
         LITOMER_CHECK(id <= kMaxId, "line id beyond the key index");
-        if ((count_ + 1) * 4 > slots_.size() * 3) resize(slots_.size() * 2, key_of);
+        if (full()) resize(slots_.size() * 2, key_of);
         place(fingerprint(h) | (id + 1), h);
         ++count_;
     }
 
   private:
     static uint32_t fingerprint(uint64_t h) { return static_cast<uint32_t>(h >> 58) << kIdBits; }
-    static size_t slots_for(size_t keys) {
-        size_t n = 1024;
-        while (n * 3 < keys * 4) n *= 2;
-        return n;
+    static size_t slots_for(size_t keys) { return std::max<size_t>(64, keys + keys * 3 / 7 + 1); }
+    // The low 32 bits of the hash scaled to the table, which may have any
+    // size; the fingerprint comes from the high bits.
+    size_t home(uint64_t h) const {
+        return static_cast<size_t>(((h & 0xFFFFFFFFu) * slots_.size()) >> 32);
     }
     void place(uint32_t slot, uint64_t h) {
-        const size_t mask = slots_.size() - 1;
-        size_t i = h & mask;
-        while (slots_[i] != 0) i = (i + 1) & mask;
+        const size_t n = slots_.size();
+        size_t i = home(h);
+        while (slots_[i] != 0) i = i + 1 == n ? 0 : i + 1;
         slots_[i] = slot;
     }
     template <class KeyOf>

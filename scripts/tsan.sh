@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the base and command-line tests with ThreadSanitizer in build-tsan/
-# and runs them: the word base's indexing thread, its closer thread and the
-# writers of several processes at once. Only these two test programs, so the
+# and runs them: the word base's closer thread and the writers of several
+# processes at once. Only these two test programs, so the
 # run stays short (the window's tests are left to the other builds).
 set -euo pipefail
 cd "$(dirname "$0")/.."

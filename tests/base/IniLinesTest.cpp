@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace litomer;
 
@@ -39,10 +42,11 @@ TEST(IniLinesTest, KeysAreFoundInTheirSectionAndSharedKeysAreMarked) {
     EXPECT_EQ(m.find_key(b, "key"), other);
     EXPECT_EQ(m.value(m.lines[other]), "three");
     EXPECT_EQ(m.find_key(b, "; comment"), UINT32_MAX);
-    EXPECT_TRUE(m.lines[first].size_and_kind & Line::kShared);
-    EXPECT_TRUE(m.lines[other].size_and_kind & Line::kShared);
     KeyHit hits[4];
     EXPECT_EQ(m.find_key_everywhere("KEY", hits, 4), 2u);
+    // (marked once the lookup has built the index of their length)
+    EXPECT_TRUE(m.lines[first].size_and_kind & Line::kShared);
+    EXPECT_TRUE(m.lines[other].size_and_kind & Line::kShared);
 }
 
 // Texts stored across many arena chunks stay where their offsets say, and
@@ -61,21 +65,110 @@ TEST(IniLinesTest, StoredTextsStayAddressableAndTheLimitIsKept) {
     EXPECT_FALSE(m.room_for(kMaxOffset)) << "offsets past the limit";
 }
 
-// Catches a table of lines that grows (and so moves) while the indexing
-// thread reads it: pinned, it takes lines only up to the room it has.
-TEST(LineTableTest, APinnedTableNeverGrows) {
-    LineTable t;
-    t.reserve(2);
-    const size_t room = t.capacity();
-    t.set_pinned(true);
-    for (size_t i = 0; i < room; ++i) t.push_back(Line{0, 0, 0, kNoSection});
-    const Line* at = t.data();
-    EXPECT_THROW(t.push_back(Line{0, 0, 0, kNoSection}), std::logic_error);
-    EXPECT_THROW(t.reserve(room + 1), std::logic_error);
-    EXPECT_THROW(t.clear(), std::logic_error);
-    EXPECT_EQ(t.data(), at);
-    EXPECT_EQ(t.size(), room);
-    t.set_pinned(false);
-    t.push_back(Line{0, 0, 0, kNoSection});
-    EXPECT_EQ(t.size(), room + 1);
+// Catches a key index built part by part (one part a key length) that
+// loses a key written before its part was built, puts a key in the wrong
+// part (blanks at its ends do not count; keys of 254 characters or more
+// share a part), or misses a shared mark set after its part was built.
+TEST(IniLinesTest, EachKeyLengthIsIndexedWhenFirstLookedUp) {
+    IniLines m;
+    m.clear_lines();
+    const uint32_t a = add_section(m, "1_0"), b = add_section(m, "1_1");
+    const std::string long1(254, 'x'), long2(300, 'y');
+    const uint32_t padded = add_entry(m, a, "  ab  =padded");
+    const uint32_t l1 = add_entry(m, a, long1 + "=long");
+    EXPECT_EQ(m.indexed_keys(), 0u) << "nothing is indexed before a lookup";
+    EXPECT_EQ(m.find_key(a, "AB"), padded);
+    EXPECT_EQ(m.indexed_keys(), 0u) << "a small section is read, not indexed";
+    KeyHit hits[4];
+    EXPECT_EQ(m.find_key_everywhere("ab", hits, 4), 1u);
+    EXPECT_EQ(m.indexed_keys(), 1u) << "only the part of keys of length 2";
+    const uint32_t l2 = add_entry(m, b, long2 + "=longer");
+    const uint32_t again = add_entry(m, b, "Ab=again");
+    EXPECT_TRUE(m.lines[padded].size_and_kind & Line::kShared) << "marked in a built part";
+    EXPECT_TRUE(m.lines[again].size_and_kind & Line::kShared);
+    EXPECT_EQ(m.find_key(b, "ab"), again);
+    EXPECT_EQ(m.find_key(a, long1), l1);
+    EXPECT_EQ(m.find_key(b, long2), l2);
+    EXPECT_EQ(m.find_key(a, long2), UINT32_MAX);
+    EXPECT_EQ(m.find_key_everywhere(long1, hits, 4), 1u);
+    EXPECT_EQ(m.find_key_everywhere(long2, hits, 4), 1u);
+    EXPECT_EQ(m.find_key(b, std::string(254, 'y')), UINT32_MAX) << "same part, another key";
+    EXPECT_FALSE(m.lines[l1].size_and_kind & Line::kShared);
+    EXPECT_EQ(m.indexed_keys(), 4u);
+    EXPECT_EQ(m.find_key_everywhere(" aB ", hits, 4), 2u);
+
+    // A large section is looked up through the index, which the lookup builds.
+    const uint32_t big = add_section(m, "3_0");
+    for (int i = 0; i < 300; ++i) add_entry(m, big, "K" + std::to_string(100 + i) + "=v");
+    EXPECT_EQ(m.find_key(big, "k399"), m.sections[big].lines.back());
+    EXPECT_EQ(m.indexed_keys(), 304u);
+}
+
+// Catches a section's id list kept as a count that gives wrong ids once an
+// id comes out of order (a line written later, a line put before trailing
+// blank lines): the ids always equal those of a plain list.
+TEST(SectionLinesTest, IdsOutOfOrderAreListedAndKeepTheirOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<size_t, uint32_t>> puts;  // (place, id); place -1: at the end
+        bool in_order;
+    } cases[] = {
+        {"right after the header", {{SIZE_MAX, 11}, {SIZE_MAX, 12}, {SIZE_MAX, 13}}, true},
+        {"an id from further on", {{SIZE_MAX, 11}, {SIZE_MAX, 40}, {SIZE_MAX, 41}}, false},
+        {"put before the last", {{SIZE_MAX, 11}, {SIZE_MAX, 12}, {1, 50}}, false},
+        {"the first id is no follower", {{SIZE_MAX, 30}}, false},
+        {"none", {}, true},
+    };
+    for (const Case& c : cases) {
+        SectionLines ids(11);
+        std::vector<uint32_t> model;
+        for (auto [at, id] : c.puts) {
+            if (at == SIZE_MAX) at = model.size();
+            ids.insert(at, id);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), id);
+        }
+        EXPECT_EQ(ids.in_order(), c.in_order) << c.what;
+        EXPECT_EQ(std::vector<uint32_t>(ids.begin(), ids.end()), model) << c.what;
+        ASSERT_EQ(ids.size(), model.size()) << c.what;
+        if (!model.empty()) {
+            EXPECT_EQ(ids.back(), model.back()) << c.what;
+        }
+        EXPECT_THROW(ids.insert(model.size() + 1, 99), std::logic_error) << c.what;
+    }
+}
+
+// Catches bulk work (announced by reserve) whose one table of every key
+// loses the keys indexed before, in parts or not yet, or the shared marks:
+// keys of several lengths before it, then many more than announced.
+TEST(IniLinesTest, BulkWorkKeepsEveryKeyInOneTable) {
+    IniLines m;
+    m.clear_lines();
+    const uint32_t before = add_section(m, "b_0");
+    const uint32_t early = add_entry(m, before, "K1=v");
+    add_entry(m, before, "KK22=v");
+    KeyHit hits[2];
+    EXPECT_EQ(m.find_key_everywhere("k1", hits, 2), 1u);  // builds the part of length 2
+    m.reserve(12000);
+    std::vector<std::pair<uint32_t, std::string>> added{{before, "K1"}, {before, "KK22"}};
+    uint32_t section = 0;
+    for (int i = 0; i < 15000; ++i) {
+        if (i % 100 == 0) section = add_section(m, "s_" + std::to_string(i / 100));
+        std::string key = std::to_string(i % 9000);
+        key = std::string(static_cast<size_t>(4 + i % 3) - std::min<size_t>(key.size(), 4), 'K') +
+              key;
+        m.find_key_everywhere(key, hits, 0);  // as the base looks a word up before adding it
+        added.emplace_back(section, key);
+        add_entry(m, section, key + "=v");
+    }
+    add_entry(m, section, "k1=again");
+    EXPECT_TRUE(m.lines[early].size_and_kind & Line::kShared) << "a key from before, shared now";
+    for (const auto& [sec, key] : added) {
+        const uint32_t id = m.find_key(sec, key);
+        ASSERT_NE(id, UINT32_MAX) << key;
+        EXPECT_EQ(m.key(m.lines[id]), key);
+    }
+    EXPECT_EQ(m.indexed_keys(), added.size() + 1);
+    m.reserve(100);  // announced again: the same table, grown
+    EXPECT_EQ(m.find_key_everywhere("KK22", hits, 2), 1u);
+    EXPECT_EQ(m.indexed_keys(), added.size() + 1);
 }

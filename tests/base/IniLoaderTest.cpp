@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <system_error>
 
 #include "tests/base/FaultyFileSystem.h"
 #include "tests/base/TempDir.h"
@@ -19,10 +18,10 @@ using Op = FaultyFileSystem::Op;
 
 namespace {
 
-int load(IniLoader& loader, IniLines& lines, const std::string& path, bool wait = false) {
+int load(IniLoader& loader, IniLines& lines, const std::string& path) {
     loader.begin(lines, path);
     int steps = 1;
-    while (!loader.step(lines, path, wait)) ++steps;
+    while (!loader.step(lines, path)) ++steps;
     return steps;
 }
 
@@ -111,7 +110,10 @@ std::string many_sections(const std::string& eol) {
 
 // What the index must say, worked out line by line: the first entry of each
 // key in each section, and whether the key stands in another section too.
-void expect_index_of_the_file(const IniLines& lines) {
+// With lookups_first, each key is first found by reading its section (no
+// part is built yet) and then looked up everywhere, which builds its part;
+// else every part is built at once.
+void expect_index_of_the_file(IniLines& lines, bool lookups_first) {
     std::map<std::pair<uint32_t, std::string>, uint32_t> first;
     std::map<std::string, std::set<uint32_t>> sections_of;
     for (uint32_t id = 0; id < lines.lines.size(); ++id) {
@@ -121,50 +123,54 @@ void expect_index_of_the_file(const IniLines& lines) {
         first.emplace(std::make_pair(l.section, key), id);
         sections_of[key].insert(l.section);
     }
-    size_t checked = 0;
-    for (uint32_t id = 0; id < lines.lines.size(); ++id) {
-        const Line& l = lines.lines[id];
-        if (!l.is_entry() || l.section == kNoSection) continue;
-        const std::string key(lines.key(l));
-        ASSERT_EQ(lines.find_key(l.section, key), first.at({l.section, key})) << key;
-        // (a repeated key is no entry of the index)
-        if (first.at({l.section, key}) == id) {
-            ASSERT_EQ((l.size_and_kind & Line::kShared) != 0, sections_of[key].size() > 1) << key;
-        }
-        ++checked;
+    auto expect_found = [&] {
+        for (const auto& [at, id] : first) ASSERT_EQ(lines.find_key(at.first, at.second), id);
+    };
+    EXPECT_EQ(lines.indexed_keys(), 0u) << "a reading indexes nothing";
+    if (lookups_first) {
+        expect_found();
+        EXPECT_EQ(lines.indexed_keys(), 0u) << "small sections are read, not indexed";
+        for (const auto& [key, in] : sections_of) lines.find_key_everywhere(key, nullptr, 0);
+    } else {
+        lines.build_all_key_parts();
     }
-    EXPECT_GT(checked, 30000u);
-    EXPECT_EQ(lines.keys.size(), first.size());
+    expect_found();
+    for (const auto& [at, id] : first) {
+        const Line& l = lines.lines[id];
+        ASSERT_EQ((l.size_and_kind & Line::kShared) != 0, sections_of[at.second].size() > 1)
+            << at.second;
+    }
+    EXPECT_GT(first.size(), 30000u);
+    EXPECT_EQ(lines.indexed_keys(), first.size());
 }
 
 }  // namespace
 
-// Catches an index built beside the reading that misses or doubles a key, or
-// marks shared keys wrongly: with CR LF, LF, and CR alone (more lines than the
-// line breaks counted, so the table of lines grows while the thread works),
-// in steps that never wait and in steps that do.
-TEST(IniLoaderTest, TheIndexBuiltBesideTheReadingIsTheIndexOfTheFile) {
+// Catches an index, built part by part as keys are looked up, that misses or
+// doubles a key, or marks shared keys wrongly: with CR LF, LF, and CR alone,
+// parts built by the lookups themselves or all at once.
+TEST(IniLoaderTest, TheIndexBuiltPartByPartIsTheIndexOfTheFile) {
     TempDir dir;
     const std::string path = dir.file("b.INI");
     for (const std::string eol : {"\r\n", "\n", "\r"}) {
         write_bytes(path, many_sections(eol));
-        for (bool wait : {false, true}) {
+        for (bool lookups_first : {false, true}) {
             SCOPED_TRACE(testing::Message() << (eol == "\r"   ? "CR"
                                                 : eol == "\n" ? "LF"
                                                               : "CRLF")
-                                            << (wait ? ", waiting" : ", not waiting"));
+                                            << (lookups_first ? ", by lookups" : ", all at once"));
             IniLines lines;
             IniLoader loader(FileSystem::real());
-            load(loader, lines, path, wait);
+            load(loader, lines, path);
             EXPECT_EQ(lines.sections.size(), 300u);
-            expect_index_of_the_file(lines);
+            expect_index_of_the_file(lines, lookups_first);
         }
     }
 }
 
-// Catches a reading begun again, or dropped, while its index is being built
-// beside it: the thread must be stopped before the lines it reads go.
-TEST(IniLoaderTest, AReadingBegunAgainWhileIndexingStartsClean) {
+// Catches a reading begun again, or dropped, in the middle: the next one
+// starts clean.
+TEST(IniLoaderTest, AReadingBegunAgainStartsClean) {
     TempDir dir;
     const std::string path = dir.file("b.INI");
     write_bytes(path, many_sections("\r\n"));
@@ -174,31 +180,6 @@ TEST(IniLoaderTest, AReadingBegunAgainWhileIndexingStartsClean) {
         loader.begin(lines, path);
         for (int i = 0; i < steps; ++i) loader.step(lines, path);
     }
-    load(loader, lines, path, true);
-    expect_index_of_the_file(lines);
-    {
-        IniLines dropped;
-        IniLoader other(FileSystem::real());
-        other.begin(dropped, path);
-        other.step(dropped, path);
-        other.step(dropped, path);
-        other.stop();
-    }
-}
-
-// Catches a reading that fails, or leaves keys out, when the system gives no
-// second thread: the steps then index the lines themselves.
-TEST(IniLoaderTest, WithoutASecondThreadTheStepsIndexTheLines) {
-    TempDir dir;
-    const std::string path = dir.file("b.INI");
-    write_bytes(path, many_sections("\r\n"));
-    int refused = 0;
-    IniLines lines;
-    IniLoader loader(FileSystem::real(), [&](std::function<void()>) -> std::thread {
-        ++refused;
-        throw std::system_error(EAGAIN, std::generic_category());
-    });
     load(loader, lines, path);
-    EXPECT_EQ(refused, 1);
-    expect_index_of_the_file(lines);
+    expect_index_of_the_file(lines, true);
 }

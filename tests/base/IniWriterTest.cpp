@@ -23,7 +23,7 @@ namespace {
 void read_lines(IniLines& lines, const std::string& path) {
     IniLoader loader(FileSystem::real());
     loader.begin(lines, path);
-    while (!loader.step(lines, path, true)) {
+    while (!loader.step(lines, path)) {
     }
 }
 
