@@ -90,6 +90,11 @@ class IniFile {
     // before the entry is written; inside one, the copy in memory is
     // changed as it is, with no freshness check.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Inside a batch: appends the entry key=value to the section at that
+    // place in the file's section list (one that lookups by its name reach),
+    // which holds no entry of key; as WriteString would. Raises as
+    // WriteString.
+    void append_entry_at(size_t section, std::string_view key, std::string_view value);
     // Empties list, then adds every section name in file order.
     void ReadSections(std::vector<std::string>& list);
     // Empties list, then adds every key of the section in file order; a missing
@@ -129,6 +134,11 @@ class IniFile {
     size_t peek_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const;
     // The number of keys of the section (0 when missing).
     size_t peek_key_count(std::string_view section) const;
+    // Asks for the place of key in the index of keys to be fetched from
+    // memory ahead of a lookup (no effect while the base is being read).
+    void prefetch_key(std::string_view key) const;
+    // The same for the section at that place in the file's section list.
+    size_t peek_key_count_at(size_t section) const;
     // Number of lines the file holds, counted as a text reader would (a final
     // line break starts no further line; empty lines count).
     size_t line_count();
@@ -213,6 +223,8 @@ class IniFile {
     void fetch_ahead(uint32_t line, bool text) const;
     void ensure_loaded();
     void write_entry(std::string_view section, std::string_view key, std::string_view value);
+    // Appends a new entry to section sec, which holds none of key.
+    void append_entry(uint32_t sec, std::string_view key, std::string_view value);
     // A step of load_step; with wait, a step that only waits for the
     // indexing to end waits instead of returning false.
     bool advance_load(bool wait);
