@@ -469,7 +469,11 @@ void IniFile::checkpoint() {
 bool IniFile::write_step(std::chrono::milliseconds every) {
     Impl& m = *impl_;
     if (!m.replacer.active()) {
-        if (!m.dirty() || std::chrono::steady_clock::now() - last_write_ < every) return false;
+        if (!m.dirty()) return false;
+        // This runs once per word of an import: the clock is read once in
+        // 64 calls (a write then begins at most 63 words late).
+        if (every.count() > 0 && (++clock_skips_ & 63) != 0) return false;
+        if (std::chrono::steady_clock::now() - last_write_ < every) return false;
         begin_write();
     }
     // About 4 MiB a step: a few milliseconds of copying.

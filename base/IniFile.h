@@ -205,7 +205,8 @@ class IniFile {
 
     // A checkpoint in steps, for a caller that commits it itself: when no
     // write is under way and changes wait, begins one if the last write is
-    // at least `every` old; writes the next few MiB. True when the new
+    // at least `every` old (with a non-zero every, the clock is asked once
+    // in 64 calls); writes the next few MiB. True when the new
     // version is complete and waits for commit_write().
     bool write_step(std::chrono::milliseconds every);
     // Whether a write begun by write_step waits for more steps or its commit.
@@ -248,6 +249,7 @@ class IniFile {
     uint64_t load_generation_ = 0;
     int batch_depth_ = 0;
     std::chrono::steady_clock::time_point last_write_{};
+    unsigned clock_skips_ = 0;  // calls of write_step that left the clock unread
     std::chrono::milliseconds lock_wait_{};
 };
 
