@@ -248,7 +248,7 @@ WordBase::Added WordBase::add_prepared(PreparedWord& p) {
     ini_.refresh();
     if (ini_.batch_depth() > 0) {
         if (!store(p.word, k)) return Added::kAlreadyThere;
-        pending_.push_back(p.word);
+        pending_.add(p.word);
         return Added::kAdded;
     }
     if (!pending_.empty()) {
@@ -341,7 +341,7 @@ void WordBase::guarded(Write&& write) {
         write();
     } catch (...) {
         redo_ = true;
-        written_mark_ = 0;
+        written_mark_ = {};
         try {
             ini_.reread();
         } catch (...) {
@@ -355,10 +355,12 @@ void WordBase::redo_if_needed() {
     if (!redo_ && !ini_.changed_on_disk()) return;
     redo_ = true;
     ini_.reread();
-    for (const std::string& w : pending_) {
+    std::string w;
+    pending_.for_each([&](std::string_view word) {
         ini_.file_system().reached(FileSystem::Moment::kWordAddedAgain);
+        w.assign(word);
         store(w, sort_letters(w));
-    }
+    });
     redo_ = false;
 }
 
@@ -372,7 +374,7 @@ void WordBase::checkpoint_step(std::chrono::milliseconds every) {
         return;
     }
     guarded([&] {
-        if (!ini_.write_under_way()) written_mark_ = pending_.size();
+        if (!ini_.write_under_way()) written_mark_ = pending_.end();
         if (!ini_.write_step(every)) return;
         IniFile::WriteLock lock(ini_);
         if (ini_.changed_on_disk()) {
@@ -381,10 +383,9 @@ void WordBase::checkpoint_step(std::chrono::milliseconds every) {
             pending_.clear();
         } else {
             ini_.commit_write();
-            pending_.erase(pending_.begin(),
-                           pending_.begin() + static_cast<std::ptrdiff_t>(written_mark_));
+            pending_.drop_before(written_mark_);
         }
-        written_mark_ = 0;
+        written_mark_ = {};
     });
 }
 
@@ -395,7 +396,7 @@ void WordBase::checkpoint() {
         redo_if_needed();
         ini_.checkpoint();
         pending_.clear();
-        written_mark_ = 0;
+        written_mark_ = {};
     });
 }
 

@@ -21,6 +21,7 @@
 
 #include "base/IniFile.h"
 #include "base/KeyList.h"
+#include "base/PendingWords.h"
 
 namespace litomer {
 
@@ -170,9 +171,9 @@ class WordBase {
 
     IniFile& ini_;
     // Words a batch added since its last write reached the file, in the
-    // order added; the first written_mark_ are in the write under way.
-    std::vector<std::string> pending_;
-    size_t written_mark_ = 0;
+    // order added; those before written_mark_ are in the write under way.
+    PendingWords pending_;
+    PendingWords::Mark written_mark_;
     // The waiting words may be missing from memory: the next write reads the
     // file again and adds them again.
     bool redo_ = false;
