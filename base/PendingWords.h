@@ -24,6 +24,8 @@ class PendingWords {
 
     // Adds word, which holds no line break (the separator).
     void add(std::string_view word) {
+        LITOMER_CHECK(word.find('\n') == std::string_view::npos,
+                      "PendingWords: a word with a line break");
         if (chunks_.empty() || chunks_.back().size() + word.size() + 1 > kChunk) {
             chunks_.emplace_back();
             chunks_.back().reserve(std::max(kChunk, word.size() + 1));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,12 @@ TEST(PendingWordsTest, DropsExactlyTheWordsBeforeTheMarkAcrossChunks) {
     EXPECT_TRUE(p.empty());
 }
 
-// Catches a word longer than a chunk cut or lost.
-TEST(PendingWordsTest, AWordLongerThanAChunkStaysWhole) {
+// Catches a word longer than a chunk cut or lost, and a word with the
+// separator in it taken (it would come back as two words).
+TEST(PendingWordsTest, AWordLongerThanAChunkStaysWholeAndALineBreakIsRefused) {
     PendingWords p;
+    EXPECT_THROW(p.add("a\nb"), std::logic_error);
+    EXPECT_TRUE(p.empty());
     const std::string huge((size_t{1} << 20) + 5, 'y');
     p.add("a");
     p.add(huge);
