@@ -459,9 +459,6 @@ void IniFile::append_entry(uint32_t sec, std::string_view key, std::string_view 
 
 void IniFile::begin_batch() {
     ensure_loaded();
-    // The file holds everything so far: the first checkpoint of the batch
-    // comes a whole interval into it, not with its first change.
-    if (batch_depth_ == 0) last_write_ = std::chrono::steady_clock::now();
     ++batch_depth_;
 }
 

@@ -152,7 +152,6 @@ class IniFile {
     void reserve(size_t entries);
 
     // Write batches: nested calls are counted; only the outermost end writes.
-    // The outermost begin counts as a write for checkpoint_step's `every`.
     void begin_batch();
     // Writes pending changes to the file (inside a batch), as this copy holds
     // them; no-op when clean.
