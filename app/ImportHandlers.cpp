@@ -1,4 +1,5 @@
 // The import of the add file "add.ini" from the working directory.
+#include <charconv>
 #include <chrono>
 
 #include "app/TForm1.h"
@@ -46,9 +47,21 @@ void TForm1::run_import(const std::function<AddFileText()>& open, const std::str
         state.ini.reserve(file.line_count());
         WriteBatch batch(state.base, std::chrono::seconds(1));
         const auto go_on = [this] { return state.running; };
+        // The counts shown after every line, made in one buffer kept for
+        // the run: a million lines must not cost a million new strings.
+        const std::string poured = " Залил: "_w, there = " Есть: "_w;
+        std::string text;
+        const auto append_number = [&text](long long n) {
+            char digits[24];
+            const auto r = std::to_chars(digits, digits + sizeof digits, n);
+            text.append(digits, r.ptr);
+        };
         const auto show = [&](const ImportCounts& c) {
-            StatusBar1.Panels(3).setText(total + " Залил: "_w + IntToStr(c.added) + " Есть: "_w +
-                                         IntToStr(c.lines - c.added));
+            text.assign(total).append(poured);
+            append_number(c.added);
+            text.append(there);
+            append_number(c.lines - c.added);
+            StatusBar1.Panels(3).setText(text);
             ui::Application->ProcessMessages();
         };
         import_list(state.base, file, batch, {go_on, show});

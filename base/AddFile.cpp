@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/Check.h"
 #include "base/RegularFile.h"
 #include "base/WordBase.h"
 #include "text/Text.h"
@@ -233,8 +234,14 @@ bool AddFileText::next(std::string_view& line) {
     return true;
 }
 
-void AddFileText::give_back_taken() {
-    size_t upto = pos_ / page_size() * page_size();
+void AddFileText::rewind(size_t position) {
+    LITOMER_CHECK(position <= pos_ && position >= given_back_,
+                  "rewind to a line not taken, or given back");
+    pos_ = position;
+}
+
+void AddFileText::give_back_taken(size_t keep_from) {
+    size_t upto = std::min(pos_, keep_from) / page_size() * page_size();
     if (upto <= given_back_) return;
     ::madvise(data_ + given_back_, upto - given_back_, MADV_DONTNEED);
     given_back_ = upto;

@@ -56,8 +56,14 @@ class AddFileText {
     // for a word (WordBase::kMaxWordLength) comes out unconverted: the base
     // refuses either.
     bool next(std::string_view& line);
-    // Returns the memory of the lines already taken to the system.
-    void give_back_taken();
+    // Where the next line begins, for rewind.
+    size_t position() const { return pos_; }
+    // Makes the line at position (as position() gave it) the next one
+    // again; its memory must not have been given back.
+    void rewind(size_t position);
+    // Returns the memory of the lines already taken to the system, those
+    // from keep_from on excepted.
+    void give_back_taken(size_t keep_from = SIZE_MAX);
 
   private:
     // Counts the lines of text that arrives in pieces, as next() takes them

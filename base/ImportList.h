@@ -32,7 +32,8 @@ struct ImportHooks {
 // already stored stays as it is. batch (over base's file) gets a tick per
 // line; the caller ends it. The memory of lines already taken goes back to
 // the system as the import goes on. Errors of the base pass through, with
-// the words added before them kept.
+// the words added before them kept. However it ends, the next line of file
+// is then the one after the last line counted.
 ImportCounts import_list(WordBase& base, AddFileText& file, WriteBatch& batch,
                          const ImportHooks& hooks);
 

@@ -29,8 +29,8 @@ using ini_line::trim_blanks;
 
 // A write of the file under way (see IniWriter).
 struct PendingWrite {
-    std::string target;       // the file replaced: the base, its links followed
-    uint64_t version = 0;     // the change count when the write began
+    std::string target;    // the file replaced: the base, its links followed
+    uint64_t version = 0;  // the change count when the write began
 };
 
 struct IniFile::Impl : IniLines {
@@ -40,6 +40,7 @@ struct IniFile::Impl : IniLines {
     uint64_t written_version = 0;  // the change count the file holds
     PendingWrite pending;
     IniWriter writer;
+    std::string entry_text;  // room to make an entry's line in
 
     FileSystem& fs;
     IniLoader loader{fs};
@@ -345,6 +346,20 @@ size_t IniFile::peek_key_count(std::string_view section) const {
     return it == impl_->section_index.end() ? 0 : impl_->sections[it->second].entry_count;
 }
 
+void IniFile::prefetch_key(std::string_view key) const {
+    Impl& m = *impl_;
+    if (m.loader.active()) return;
+    // Only a key length already indexed: a prefetch builds nothing.
+    key = ini_line::trim_blanks(key);
+    const uint8_t c = IniLines::key_class(key.size());
+    if (m.indexed(c)) m.table_of(c).prefetch(KeyIndex::hash(key));
+}
+
+size_t IniFile::peek_key_count_at(size_t section) const {
+    LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
+    return impl_->sections[section].entry_count;
+}
+
 size_t IniFile::line_count() {
     ensure_loaded();
     return impl_->lines.size();
@@ -389,29 +404,54 @@ void IniFile::write_entry(std::string_view section, std::string_view key, std::s
         sec = it->second;
     }
     uint32_t id = m.find_key(sec, key);
-    if (id != UINT32_MAX) {
-        // Writing the value a key already has changes nothing.
-        if (m.value(m.lines[id]) == value) return;
-        // A changed value stays on its line; the key keeps its spelling.
-        std::string text = std::string(m.key(m.lines[id])) + "=" + std::string(value);
-        uint32_t off = m.store(text);
-        Line& l = m.lines[id];
-        l.off = off;
-        l.set_entry(text.size());
-    } else {
-        std::string text = std::string(key) + "=" + std::string(value);
-        uint32_t off = m.store(text);
-        id = m.add_line(off, static_cast<uint32_t>(text.size()), sec);
-        m.letters[id] = letter_mask(key);
-        // Behind the last non-blank line of the section, so trailing blank
-        // lines a person left stay between sections.
-        auto& ids = m.sections[sec].lines;
-        size_t at = ids.size();
-        while (at > 0 && trim_blanks(m.text(m.lines[ids[at - 1]])).empty()) --at;
-        ids.insert(at, id);
-        ++m.sections[sec].entry_count;
-        m.index_key(id);
+    if (id == UINT32_MAX) {
+        append_entry(sec, key, value);
+        return;
     }
+    // Writing the value a key already has changes nothing.
+    if (m.value(m.lines[id]) == value) return;
+    // A changed value stays on its line; the key keeps its spelling.
+    std::string text = std::string(m.key(m.lines[id])) + "=" + std::string(value);
+    uint32_t off = m.store(text);
+    Line& l = m.lines[id];
+    l.off = off;
+    l.set_entry(text.size());
+    m.sections[sec].pristine = false;
+    ++m.version;
+    if (batch_depth_ == 0) write_file();
+}
+
+void IniFile::append_entry_at(size_t section, std::string_view key, std::string_view value) {
+    LITOMER_CHECK(batch_depth_ > 0, "append_entry_at outside a batch");
+    LITOMER_CHECK(!impl_->loader.active(), "append_entry_at while the base is being read");
+    LITOMER_CHECK(section < impl_->sections.size() && impl_->sections[section].first_of_name,
+                  "append_entry_at: no such section, or one no lookup reaches");
+    LITOMER_CHECK(ini_line::entry_reads_back(key, value),
+                  "append_entry_at: the entry would not read back as written");
+    Impl& m = *impl_;
+    if (m.unreadable) raise_unreadable();
+    if (!m.room_for(key.size() + value.size() + 8)) fail_write(EFBIG);
+    const auto sec = static_cast<uint32_t>(section);
+    LITOMER_CHECK(m.find_key(sec, key) == UINT32_MAX, "append_entry_at: the key is there already");
+    append_entry(sec, key, value);
+}
+
+void IniFile::append_entry(uint32_t sec, std::string_view key, std::string_view value) {
+    Impl& m = *impl_;
+    // "key=value" made in a buffer kept from entry to entry.
+    std::string& text = m.entry_text;
+    text.assign(key).append(1, '=').append(value);
+    const uint32_t off = m.store(text);
+    // The line is read as an entry, its key's letters and length noted.
+    const uint32_t id = m.add_line(off, static_cast<uint32_t>(text.size()), sec);
+    // Behind the last non-blank line of the section, so trailing blank
+    // lines a person left stay between sections.
+    auto& ids = m.sections[sec].lines;
+    size_t at = ids.size();
+    while (at > 0 && trim_blanks(m.text(m.lines[ids[at - 1]])).empty()) --at;
+    ids.insert(at, id);
+    ++m.sections[sec].entry_count;
+    m.index_key(id);
     m.sections[sec].pristine = false;
     ++m.version;
     if (batch_depth_ == 0) write_file();
@@ -429,7 +469,11 @@ void IniFile::checkpoint() {
 bool IniFile::write_step(std::chrono::milliseconds every) {
     Impl& m = *impl_;
     if (!m.replacer.active()) {
-        if (!m.dirty() || std::chrono::steady_clock::now() - last_write_ < every) return false;
+        if (!m.dirty()) return false;
+        // This runs once per word of an import: the clock is read once in
+        // 64 calls (a write then begins at most 63 words late).
+        if (every.count() > 0 && (++clock_skips_ & 63) != 0) return false;
+        if (std::chrono::steady_clock::now() - last_write_ < every) return false;
         begin_write();
     }
     // About 4 MiB a step: a few milliseconds of copying.

@@ -90,6 +90,11 @@ class IniFile {
     // before the entry is written; inside one, the copy in memory is
     // changed as it is, with no freshness check.
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
+    // Inside a batch: appends the entry key=value to the section at that
+    // place in the file's section list (one that lookups by its name reach),
+    // which holds no entry of key; as WriteString would. Raises as
+    // WriteString.
+    void append_entry_at(size_t section, std::string_view key, std::string_view value);
     // Empties list, then adds every section name in file order.
     void ReadSections(std::vector<std::string>& list);
     // Empties list, then adds every key of the section in file order; a missing
@@ -129,6 +134,11 @@ class IniFile {
     size_t peek_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const;
     // The number of keys of the section (0 when missing).
     size_t peek_key_count(std::string_view section) const;
+    // Asks for the place of key in the index of keys to be fetched from
+    // memory ahead of a lookup (no effect while the base is being read).
+    void prefetch_key(std::string_view key) const;
+    // The same for the section at that place in the file's section list.
+    size_t peek_key_count_at(size_t section) const;
     // Number of lines the file holds, counted as a text reader would (a final
     // line break starts no further line; empty lines count).
     size_t line_count();
@@ -195,7 +205,8 @@ class IniFile {
 
     // A checkpoint in steps, for a caller that commits it itself: when no
     // write is under way and changes wait, begins one if the last write is
-    // at least `every` old; writes the next few MiB. True when the new
+    // at least `every` old (with a non-zero every, the clock is asked once
+    // in 64 calls); writes the next few MiB. True when the new
     // version is complete and waits for commit_write().
     bool write_step(std::chrono::milliseconds every);
     // Whether a write begun by write_step waits for more steps or its commit.
@@ -213,6 +224,8 @@ class IniFile {
     void fetch_ahead(uint32_t line, bool text) const;
     void ensure_loaded();
     void write_entry(std::string_view section, std::string_view key, std::string_view value);
+    // Appends a new entry to section sec, which holds none of key.
+    void append_entry(uint32_t sec, std::string_view key, std::string_view value);
     // A step of load_step.
     bool advance_load();
     void refresh_from_disk();
@@ -235,6 +248,7 @@ class IniFile {
     uint64_t load_generation_ = 0;
     int batch_depth_ = 0;
     std::chrono::steady_clock::time_point last_write_{};
+    unsigned clock_skips_ = 0;  // calls of write_step that left the clock unread
     std::chrono::milliseconds lock_wait_{};
 };
 

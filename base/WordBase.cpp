@@ -176,9 +176,11 @@ int WordBase::largest_length_prefix() {
     return largest_prefix_;
 }
 
-int WordBase::locate_key(int length, int buckets, std::string_view key, std::string_view& value) {
+int WordBase::locate_key(int length, int buckets, std::string_view key, std::string_view& value,
+                         size_t* entries) {
     IniFile::KeyHit hits[16];
     size_t total = ini_.peek_key_everywhere(key, hits, 16);
+    if (entries) *entries = total;
     if (total > 16) {
         // Many sections hold this key (a hand-made file): read bucket by bucket.
         for (int i = 0; i < buckets; ++i) {
@@ -217,17 +219,36 @@ bool WordBase::can_store(std::string_view word) {
     return smallest != '[' && smallest != ';';
 }
 
+void WordBase::prepare(std::string_view word, PreparedWord& out) const {
+    out.storable = can_store(word);
+    if (!out.storable) return;
+    // Trimmed and upper-cased in one copy, into room kept from word to word.
+    const std::string_view t = trimmed(word);
+    out.word.resize(t.size());
+    for (size_t i = 0; i < t.size(); ++i) out.word[i] = ansi_upper(t[i]);
+    out.key.assign(out.word);
+    std::sort(out.key.begin(), out.key.end(), [](char a, char b) {
+        return static_cast<signed char>(a) < static_cast<signed char>(b);
+    });
+    ini_.prefetch_key(out.key);
+}
+
 WordBase::Added WordBase::add_word(std::string_view word) {
-    if (!can_store(word)) return Added::kRefused;
-    std::string w = AnsiUpperCase(Trim(word));
-    std::string k = sort_letters(w);
+    PreparedWord p;
+    prepare(word, p);
+    return add_prepared(p);
+}
+
+WordBase::Added WordBase::add_prepared(PreparedWord& p) {
+    if (!p.storable) return Added::kRefused;
+    const std::string& k = p.key;
     int length = static_cast<int>(k.size());
     if (length > longest_) longest_ = length;
 
     ini_.refresh();
     if (ini_.batch_depth() > 0) {
-        if (!store(w, k)) return Added::kAlreadyThere;
-        pending_.push_back(std::move(w));
+        if (!store(p.word, k)) return Added::kAlreadyThere;
+        pending_.add(p.word);
         return Added::kAdded;
     }
     if (!pending_.empty()) {
@@ -235,7 +256,7 @@ WordBase::Added WordBase::add_word(std::string_view word) {
         begin_batch();
         Added result;
         try {
-            result = add_word(word);
+            result = add_prepared(p);
         } catch (...) {
             try {
                 end_batch();
@@ -251,35 +272,67 @@ WordBase::Added WordBase::add_word(std::string_view word) {
     std::string_view v;
     const int at = locate_key(length, bucket_count(length), k, v);
     bool stored = false;
-    if (at >= 0) for_each_word(v, [&](std::string_view s) { return !(stored = s == w); });
+    if (at >= 0) for_each_word(v, [&](std::string_view s) { return !(stored = s == p.word); });
     if (stored) return Added::kAlreadyThere;
     // The file as it is under the lock decides the bucket.
     IniFile::WriteLock lock(ini_);
     ini_.refresh();
-    return store(w, k) ? Added::kAdded : Added::kAlreadyThere;
+    return store(p.word, k) ? Added::kAdded : Added::kAlreadyThere;
 }
 
 bool WordBase::store(const std::string& w, const std::string& k) {
     const int length = static_cast<int>(k.size());
     int n = bucket_count(length);
     std::string_view v;
-    int at = locate_key(length, n, k, v);
+    size_t entries = 0;
+    int at = locate_key(length, n, k, v, &entries);
     if (at >= 0) {
         bool stored = false;
         for_each_word(v, [&](std::string_view word) { return !(stored = word == w); });
         if (stored) return false;
         // The new word goes behind the words already stored under the key.
-        std::string joined = std::string(v) + "|" + w;
-        ini_.WriteString(bucket_name(length, at), k, joined);
+        std::string joined;
+        joined.reserve(v.size() + 1 + w.size());
+        joined.append(v).append(1, '|').append(w);
+        ini_.WriteString(name_of_bucket(length, at), k, joined);
         return true;
     }
     // The first bucket with room: buckets only fill up until the file is
     // read again, so the search resumes where it stopped last time.
     if (static_cast<size_t>(length) >= first_open_.size()) first_open_.resize(length + 1, 0);
     int& open = first_open_[length];
-    while (open < n && ini_.peek_key_count(bucket_name(length, open)) >= kBucketCapacity) ++open;
-    ini_.WriteString(bucket_name(length, open), k, w);
+    while (open < n && keys_in_bucket(length, open) >= kBucketCapacity) ++open;
+    // Inside a batch, a key no section holds goes straight to its bucket
+    // when that stands in the base already: no lookup by name, no check
+    // for the key there.
+    const uint32_t section = bucket_section(length, open);
+    if (entries == 0 && section != kNoSection && ini_.batch_depth() > 0) {
+        ini_.append_entry_at(section, k, w);
+        return true;
+    }
+    ini_.WriteString(name_of_bucket(length, open), k, w);
     return true;
+}
+
+uint32_t WordBase::bucket_section(int length, int index) const {
+    if (static_cast<size_t>(length) >= bucket_sections_.size()) return kNoSection;
+    const auto& at = bucket_sections_[length];
+    return static_cast<size_t>(index) < at.size() ? at[index] : kNoSection;
+}
+
+const std::string& WordBase::name_of_bucket(int length, int index) {
+    if (static_cast<size_t>(length) >= bucket_names_.size()) bucket_names_.resize(length + 1);
+    auto& names = bucket_names_[length];
+    while (names.size() <= static_cast<size_t>(index))
+        names.push_back(bucket_name(length, static_cast<int>(names.size())));
+    return names[index];
+}
+
+size_t WordBase::keys_in_bucket(int length, int index) {
+    // Where the bucket stands, when the cache knows it: no lookup by name.
+    const uint32_t section = bucket_section(length, index);
+    if (section != kNoSection) return ini_.peek_key_count_at(section);
+    return ini_.peek_key_count(name_of_bucket(length, index));
 }
 
 template <class Write>
@@ -288,7 +341,7 @@ void WordBase::guarded(Write&& write) {
         write();
     } catch (...) {
         redo_ = true;
-        written_mark_ = 0;
+        written_mark_ = {};
         try {
             ini_.reread();
         } catch (...) {
@@ -302,10 +355,12 @@ void WordBase::redo_if_needed() {
     if (!redo_ && !ini_.changed_on_disk()) return;
     redo_ = true;
     ini_.reread();
-    for (const std::string& w : pending_) {
+    std::string w;
+    pending_.for_each([&](std::string_view word) {
         ini_.file_system().reached(FileSystem::Moment::kWordAddedAgain);
+        w.assign(word);
         store(w, sort_letters(w));
-    }
+    });
     redo_ = false;
 }
 
@@ -319,7 +374,7 @@ void WordBase::checkpoint_step(std::chrono::milliseconds every) {
         return;
     }
     guarded([&] {
-        if (!ini_.write_under_way()) written_mark_ = pending_.size();
+        if (!ini_.write_under_way()) written_mark_ = pending_.end();
         if (!ini_.write_step(every)) return;
         IniFile::WriteLock lock(ini_);
         if (ini_.changed_on_disk()) {
@@ -328,10 +383,9 @@ void WordBase::checkpoint_step(std::chrono::milliseconds every) {
             pending_.clear();
         } else {
             ini_.commit_write();
-            pending_.erase(pending_.begin(),
-                           pending_.begin() + static_cast<std::ptrdiff_t>(written_mark_));
+            pending_.drop_before(written_mark_);
         }
-        written_mark_ = 0;
+        written_mark_ = {};
     });
 }
 
@@ -342,7 +396,7 @@ void WordBase::checkpoint() {
         redo_if_needed();
         ini_.checkpoint();
         pending_.clear();
-        written_mark_ = 0;
+        written_mark_ = {};
     });
 }
 

@@ -21,6 +21,7 @@
 
 #include "base/IniFile.h"
 #include "base/KeyList.h"
+#include "base/PendingWords.h"
 
 namespace litomer {
 
@@ -56,6 +57,20 @@ class WordBase {
     // Raises EConvertError for a bad section name, EIniFileException when the
     // file cannot be read or written; nothing is written then.
     Added add_word(std::string_view word);
+
+    // A word made ready to be added: add_word is prepare, then
+    // add_prepared. prepare reads nothing of the base but asks for the
+    // place of the word's key in its index to be fetched from memory, so a
+    // caller that prepares a few words ahead of their turn (an import)
+    // does not wait for it.
+    struct PreparedWord {
+        bool storable = false;  // can_store
+        std::string word;       // trimmed, upper case
+        std::string key;        // its letter key
+    };
+    void prepare(std::string_view word, PreparedWord& out) const;
+    // As add_word for the word p was prepared from.
+    Added add_prepared(PreparedWord& p);
     // The one rule of which words the base can store and read back as they
     // were stored. word is taken as add_word takes it (blanks at its ends
     // are trimmed first). False for a word that is empty, longer than
@@ -139,16 +154,26 @@ class WordBase {
     // The words stored under key, taken as it is.
     int find_by_letter_key(std::string_view key, std::vector<std::string>& results);
     void update_cache();
+    // The name of bucket "<length>_<index>", made once.
+    const std::string& name_of_bucket(int length, int index);
+    // The number of keys of that bucket (0 when there is none). The cache
+    // must be current (bucket_count).
+    size_t keys_in_bucket(int length, int index);
+    // The place of bucket "<length>_<index>" in the section list, or
+    // kNoSection when the cache knows none.
+    uint32_t bucket_section(int length, int index) const;
     // The index of the bucket of that length that holds key (the lowest one
     // below buckets, as reading them in order would find it), or -1; value
-    // gets the key's value there.
-    int locate_key(int length, int buckets, std::string_view key, std::string_view& value);
+    // gets the key's value there; entries (when given) the number of
+    // entries of key in all sections lookups reach.
+    int locate_key(int length, int buckets, std::string_view key, std::string_view& value,
+                   size_t* entries = nullptr);
 
     IniFile& ini_;
     // Words a batch added since its last write reached the file, in the
-    // order added; the first written_mark_ are in the write under way.
-    std::vector<std::string> pending_;
-    size_t written_mark_ = 0;
+    // order added; those before written_mark_ are in the write under way.
+    PendingWords pending_;
+    PendingWords::Mark written_mark_;
     // The waiting words may be missing from memory: the next write reads the
     // file again and adds them again.
     bool redo_ = false;
@@ -160,7 +185,8 @@ class WordBase {
     std::vector<int> bucket_counts_;  // by length
     // By length and bucket index: the section's place in the file.
     std::vector<std::vector<uint32_t>> bucket_sections_;
-    std::vector<int> first_open_;  // by length: no bucket before it has room
+    std::vector<int> first_open_;                         // by length: no bucket before it has room
+    std::vector<std::vector<std::string>> bucket_names_;  // by length and index
     // The section find_anagrams_at read last: whether it is a bucket, of
     // which length.
     const std::string* parsed_section_ = nullptr;

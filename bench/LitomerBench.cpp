@@ -1,4 +1,4 @@
-// litomer_bench WORDLIST [--quick]
+// litomer_bench WORDLIST [--quick] [--import]
 //
 // Measures Litomer end to end through its real window on Qt's offscreen
 // platform, exactly as a user's clicks run: the import of WORDLIST from
@@ -15,6 +15,9 @@
 // run on a small list). The exit code is 1 when something went wrong (an error
 // box, a result that differs from grep's, an incomplete base), not when a time
 // target is missed.
+//
+// --import: the import rows alone (the import and its pause, the base checked
+// word by word, the UTF-8 list, the import on busy cores).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -164,8 +167,11 @@ std::vector<std::string> load_sorted_lines(const std::string& path) {
 
 class Bench {
   public:
-    Bench(std::string list, bool quick, bool grammar_only)
-        : list_(std::move(list)), quick_(quick), grammar_only_(grammar_only) {}
+    Bench(std::string list, bool quick, bool grammar_only, bool import_only)
+        : list_(std::move(list)),
+          quick_(quick),
+          grammar_only_(grammar_only),
+          import_only_(import_only) {}
     // This program's own file, to start it as a new window process.
     const std::string self_ = fs::read_symlink("/proc/self/exe").string();
     int run();
@@ -185,8 +191,10 @@ class Bench {
     void import_utf8_list();
     void import_on_busy_cores();
     void dictionary_rows();
-    void rows_without_window();
     void print_table() const;
+    void run_after_import();
+    // Prints the table; the exit code.
+    int report(const fs::path& home);
 
     std::string base_path() const { return (dir_ / "litomer.INI").string(); }
     void click(TButton& button);
@@ -198,6 +206,7 @@ class Bench {
     std::string list_;
     bool quick_;
     bool grammar_only_;  // the import, the searches and the grammar rows, nothing else
+    bool import_only_;   // the import rows alone
     bool failed_ = false;
     fs::path dir_;
     Boxes boxes_;
@@ -1065,9 +1074,11 @@ void Bench::check_base() {
             if (WordBase::can_store(line)) expected.insert(w);
         }
     }
-    for (const char* seed : {"ТРОВИЛ", "ПРИМЕР", "КУЗМЕНТ", "ПРОГРАММИСТ", "БЕНЧМАРКСЛОВЕЧКО"}) {
+    for (const char* seed : {"ТРОВИЛ", "ПРИМЕР", "КУЗМЕНТ", "ПРОГРАММИСТ"}) {
         expected.insert(utf8_to_cp1251(seed));
     }
+    // The word of the one-word row, when it ran.
+    if (!import_only_) expected.insert(utf8_to_cp1251("БЕНЧМАРКСЛОВЕЧКО"));
     const size_t want = expected.size();
 
     std::ifstream in(base_path(), std::ios::binary);
@@ -1219,16 +1230,6 @@ void Bench::print_table() const {
 
 // The rows that need no window of this process: the peers, litomer-cli, the
 // phrase search, the base's check, the other imports and the dictionary fill.
-void Bench::rows_without_window() {
-    peers();
-    cli_rows();
-    phrase_rows();
-    check_base();
-    import_utf8_list();
-    import_on_busy_cores();
-    dictionary_rows();
-}
-
 int Bench::run() {
     list_ = fs::absolute(list_).string();
     if (!fs::is_regular_file(list_)) {
@@ -1242,24 +1243,48 @@ int Bench::run() {
         note_memory("empty start");
         import_list();
         note_memory("import");
-        restart();
-        note_memory("start-up");
-        if (!grammar_only_) fresh_start();
-        searches();  // also sets up the query that the grammar page's row clicks
-        note_memory("searches");
-        if (!grammar_only_) add_one_word();
-        if (!grammar_only_) memory();
-        // After the memory row: its lookup of every word maps the whole dictionary.
-        grammar_rows();
-        note_memory("grammar");
-        form_.reset();
-        state_.reset();
-        if (!grammar_only_) rows_without_window();
+        if (import_only_) {
+            form_.reset();
+            state_.reset();
+            check_base();
+            import_utf8_list();
+            import_on_busy_cores();
+        } else {
+            run_after_import();
+        }
     } catch (const Exception& e) {
         fail("error: " + cp1251_to_utf8(e.message()));
     } catch (const std::exception& e) {
         fail(std::string("error: ") + e.what());
     }
+    return report(home);
+}
+
+// Every row after the import's, in turn.
+void Bench::run_after_import() {
+    restart();
+    note_memory("start-up");
+    if (!grammar_only_) fresh_start();
+    searches();  // also sets up the query that the grammar page's row clicks
+    note_memory("searches");
+    if (!grammar_only_) add_one_word();
+    if (!grammar_only_) memory();
+    // After the memory row: its lookup of every word maps the whole dictionary.
+    grammar_rows();
+    note_memory("grammar");
+    form_.reset();
+    state_.reset();
+    if (grammar_only_) return;
+    peers();
+    cli_rows();
+    phrase_rows();
+    check_base();
+    import_utf8_list();
+    import_on_busy_cores();
+    dictionary_rows();
+}
+
+int Bench::report(const fs::path& home) {
     form_.reset();
     state_.reset();
     fs::current_path(home);
@@ -1367,24 +1392,25 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--dictionary-fill")
         return dictionary_fill(argc, argv, argv[2], argv[3]);
     std::string list;
-    bool quick = false;
-    bool grammar_only = false;
+    bool quick = false, grammar_only = false, import_only = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--quick")
             quick = true;
         else if (arg == "--grammar")
             grammar_only = true;
+        else if (arg == "--import")
+            import_only = true;
         else if (list.empty())
             list = arg;
         else
             list = "";
     }
     if (list.empty()) {
-        std::fprintf(stderr, "usage: litomer_bench WORDLIST [--quick] [--grammar]\n");
+        std::fprintf(stderr, "usage: litomer_bench WORDLIST [--quick] [--grammar | --import]\n");
         return 2;
     }
     QApplication app(argc, argv);
     litomer::set_up_application();
-    return litomer::bench::Bench(list, quick, grammar_only).run();
+    return litomer::bench::Bench(list, quick, grammar_only, import_only).run();
 }

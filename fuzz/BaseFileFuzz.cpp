@@ -1,5 +1,6 @@
 // Fuzzes the word base file as a hostile user could make it: arbitrary bytes
-// as the base, then a few words added. Whatever the bytes, nothing may crash,
+// as the base, then a few words added (one by one, or in a write batch as an
+// import adds them: inputs of odd size). Whatever the bytes, nothing may crash,
 // the file written must read back to the same entries the program holds in
 // memory, and every word the base took must be found by an anagram search.
 //
@@ -70,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         IniFile ini(path);
         WordBase base(ini);
+        const bool batch = size % 2 == 1;
+        if (batch) base.begin_batch();
         for (const std::string& w : words) {
             // A base whose section names the searches cannot read refuses the
             // add with its error; any other exception is a fault.
@@ -79,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             } catch (const EConvertError&) {
             }
         }
+        if (batch) base.end_batch();
         // Always write once, so the bytes read are also written back.
         ini.WriteString("fuzz", "written", std::to_string(size));
         held = entries_of(ini);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 
 #include "base/AddFile.h"
 #include "tests/base/FaultyFileSystem.h"
@@ -82,6 +83,27 @@ TEST(AddFileTest, ReadsTheWholeFileAndReportsWhatCannotBeRead) {
     std::filesystem::create_directory(dir.file("folder.ini"));
     EXPECT_THROW(AddFileText{dir.file("folder.ini")}, Exception);
     EXPECT_THROW(AddFileText{dir.file("none.ini")}, Exception);
+}
+
+// Catches lines read ahead that cannot be taken again: a rewind to a line
+// already taken makes it the next one, memory below a kept line is not given
+// back, and a rewind past the lines taken or into memory given back is
+// refused, not read as zeros.
+TEST(AddFileTest, ARewindTakesLinesAgainUnlessTheirMemoryWentBack) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "слово"_w + IntToStr(i) + "\r\n";
+    AddFileText t = AddFileText::from_text(text);
+    std::string_view line;
+    for (int i = 0; i < 10000; ++i) ASSERT_TRUE(t.next(line));
+    const size_t kept = t.position();  // the line "слово10000"
+    for (int i = 0; i < 5000; ++i) ASSERT_TRUE(t.next(line));
+    t.give_back_taken(kept);
+    t.rewind(kept);
+    ASSERT_TRUE(t.next(line));
+    EXPECT_EQ(line, "слово10000"_w);
+    EXPECT_THROW(t.rewind(t.position() + 1), std::logic_error);
+    t.give_back_taken();
+    EXPECT_THROW(t.rewind(0), std::logic_error);
 }
 
 // Catches a UTF-8 word list read byte by byte as Windows-1251 (garbage words
