@@ -1,4 +1,5 @@
 // Start-up of the window, its close, and the range maxima of the query.
+#include <chrono>
 #include <vector>
 
 #include "app/Form1Build.h"
@@ -43,6 +44,17 @@ void TForm1::FormCreate() {
     // The seed words' four keys alone: the base is as the first start made it.
     constexpr long long kSeedKeys = 4;
     if (size == kSeedKeys) OfferDictionary();
+    // After the window has shown itself.
+    IndexWhenIdle(std::chrono::milliseconds(100));
+}
+
+void TForm1::IndexWhenIdle(std::chrono::milliseconds delay) {
+    ui::Application->PostLater(*this, delay, [this] {
+        if (!state.running && !state.ini.index_step()) return;
+        // A run in progress is waited for; a step a few ms long comes each
+        // time the window has nothing else to do.
+        IndexWhenIdle(std::chrono::milliseconds(state.running ? 100 : 0));
+    });
 }
 
 void TForm1::FormClose() {

@@ -5,13 +5,14 @@
 // the start-up steps in RunState.cpp and StartUp.cpp.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 #include "app/AppState.h"
-#include "grammar/GrammarFilter.h"
-#include "query/QueryEngine.h"
 #include "base/AddFile.h"
+#include "grammar/GrammarFilter.h"
 #include "lexicon/HunspellDictionary.h"
+#include "query/QueryEngine.h"
 #include "ui/TBitBtn.h"
 #include "ui/TButton.h"
 #include "ui/TCSpinEdit.h"
@@ -72,6 +73,10 @@ class TForm1 : public ui::TForm {
 
     void FormCreate();
     void FormClose();
+    // Indexes the base's keys a length at a time while the window waits
+    // for the user (never during a run), so that the first search over
+    // every length does not have to.
+    void IndexWhenIdle(std::chrono::milliseconds delay);
     // The start-up's offer, while the base holds only its seed words and a
     // Russian dictionary is found: one question (all word forms, headwords
     // only, nothing; nothing is the default); a fill chosen runs once the

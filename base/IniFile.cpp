@@ -128,6 +128,18 @@ bool IniFile::load_step() {
     return advance_load();
 }
 
+bool IniFile::index_step() {
+    Impl& m = *impl_;
+    if (m.loader.active()) return true;
+    for (size_t c = 1; c < IniLines::kKeyClasses; ++c) {
+        const auto cls = static_cast<uint8_t>(c);
+        if (m.indexed(cls) || m.key_parts[c].count == 0) continue;
+        m.build_key_part(cls);
+        return true;
+    }
+    return false;
+}
+
 bool IniFile::advance_load() {
     Impl& m = *impl_;
     if (!m.loader.active()) return true;

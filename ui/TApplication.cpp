@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTimer>
 #include <ctime>
 
 #include "base/Check.h"
@@ -121,6 +122,12 @@ void TApplication::Post(const TControl& context, std::function<void()> handler) 
     LITOMER_CHECK(context.widget() != nullptr, "Post needs a control with its widget");
     QMetaObject::invokeMethod(
         context.widget(), [this, h = std::move(handler)] { dispatch(h); }, Qt::QueuedConnection);
+}
+
+void TApplication::PostLater(const TControl& context, std::chrono::milliseconds delay,
+                             std::function<void()> handler) {
+    LITOMER_CHECK(context.widget() != nullptr, "PostLater needs a control with its widget");
+    QTimer::singleShot(delay, context.widget(), [this, h = std::move(handler)] { dispatch(h); });
 }
 
 void TApplication::setClipboardText(const std::string& text) {

@@ -71,6 +71,10 @@ class TApplication {
     // Runs handler through dispatch once the message loop next runs, unless
     // the control context (the window that asks) is gone by then.
     void Post(const TControl& context, std::function<void()> handler);
+    // The same once delay has passed and the message loop runs (a zero
+    // delay: once it has nothing else to do).
+    void PostLater(const TControl& context, std::chrono::milliseconds delay,
+                   std::function<void()> handler);
 
     // Plain text on the clipboard (Windows-1251 in, converted here).
     void setClipboardText(const std::string& text);

@@ -519,7 +519,7 @@ TEST(IniFileTest, TemporaryFilesOfKilledWritersGoAtTheNextWrite) {
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString("0_0", "about"), "x");
     EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"b.INI", "b.INI.aB3xYz",
-                                                               "b.INI.live01", "other.INI.aB3xYz"}))
+                                                              "b.INI.live01", "other.INI.aB3xYz"}))
         << "a reading takes no lock and removes nothing";
     ini.WriteString("1_0", "A", "A");
     EXPECT_EQ(names_in(dir.path()),
@@ -681,4 +681,29 @@ TEST(IniFileTest, AWriteWaitsForABusyFolderABoundedTimeThenFailsSayingSo) {
     }
     ini.WriteString("1_0", "A", "A");
     EXPECT_EQ(IniFile(path).ReadString("1_0", "A"), "A");
+}
+
+// Catches an idle indexing step that skips a key length, never ends, or
+// leaves a lookup with another answer than an index built on demand: every
+// length with keys takes one step, then there is nothing left to do, and a
+// key standing in two sections is still found in both.
+TEST(IniFileTest, IdleIndexingTakesOneStepALengthAndChangesNoAnswer) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path,
+                "[2_0]\r\nАБ=АБ\r\nВГ=ВГ\r\n[3_0]\r\nАБВ=БАВ\r\n[5_0]\r\nАБВГД=ДВГБА\r\n"
+                "[5_1]\r\nАБВГД=ГДВБА\r\n"_w);
+    IniFile ini(path);
+    ini.refresh();
+    int steps = 0;
+    while (ini.index_step()) ASSERT_LT(++steps, 100) << "the steps never end";
+    EXPECT_EQ(steps, 3) << "one step for each of the lengths 2, 3 and 5";
+    EXPECT_FALSE(ini.index_step());
+    IniFile::KeyHit hits[4];
+    EXPECT_EQ(ini.peek_key_everywhere("АБВГД"_w, hits, 4), 2u);
+    EXPECT_EQ(ini.ReadString("3_0", "АБВ"_w), "БАВ"_w);
+    EXPECT_EQ(ini.ReadString("2_0", "ВГ"_w), "ВГ"_w);
+    // A key of a new length written afterwards is found as well.
+    ini.WriteString("4_0", "АБВГ"_w, "ГВБА"_w);
+    EXPECT_EQ(ini.ReadString("4_0", "АБВГ"_w), "ГВБА"_w);
 }
