@@ -133,7 +133,7 @@ bool IniFile::index_step() {
     if (m.loader.active()) return true;
     for (size_t c = 1; c < IniLines::kKeyClasses; ++c) {
         const auto cls = static_cast<uint8_t>(c);
-        if (m.indexed(cls) || m.key_parts[c].count == 0) continue;
+        if (m.indexed(cls) || !m.has_keys_of(cls)) continue;
         m.build_key_part(cls);
         return true;
     }
@@ -247,45 +247,45 @@ std::string IniFile::ReadString(std::string_view section, std::string_view key,
 void IniFile::ReadSections(std::vector<std::string>& list) {
     ensure_loaded();
     list.clear();
-    for (const auto& s : impl_->sections) list.push_back(s.name);
+    for (uint32_t i = 0; i < impl_->section_count(); ++i) list.push_back(impl_->section(i).name);
 }
 
 void IniFile::ReadSection(std::string_view section, std::vector<std::string>& list) {
     ensure_loaded();
     list.clear();
-    auto it = impl_->section_index.find(section);
-    if (it == impl_->section_index.end()) return;
-    for (uint32_t id : impl_->sections[it->second].lines) {
-        const Line& l = impl_->lines[id];
+    const uint32_t sec = impl_->find_section(section);
+    if (sec == kNoSection) return;
+    for (uint32_t id : impl_->section(sec).lines) {
+        const Line& l = impl_->line(id);
         if (l.is_entry()) list.emplace_back(impl_->key(l));
     }
 }
 
 size_t IniFile::peek_section_count() const {
     LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
-    return impl_->sections.size();
+    return impl_->section_count();
 }
 
 const std::string& IniFile::peek_section_name(size_t i) const {
     LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
-    return impl_->sections[i].name;
+    return impl_->section(static_cast<uint32_t>(i)).name;
 }
 
 std::optional<std::string_view> IniFile::peek_value(std::string_view section,
                                                     std::string_view key) const {
     LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
-    auto it = impl_->section_index.find(section);
-    if (it == impl_->section_index.end()) return std::nullopt;
-    uint32_t id = impl_->find_key(it->second, key);
+    const uint32_t sec = impl_->find_section(section);
+    if (sec == kNoSection) return std::nullopt;
+    uint32_t id = impl_->find_key(sec, key);
     if (id == UINT32_MAX) return std::nullopt;
-    std::string_view v = impl_->value(impl_->lines[id]);
+    std::string_view v = impl_->value(impl_->line(id));
     if (v.empty()) return std::nullopt;
     return v;
 }
 
 void IniFile::peek_keys(std::string_view section, KeyList& out) const {
-    auto it = impl_->section_index.find(section);
-    if (it != impl_->section_index.end()) peek_keys_at(it->second, out);
+    const uint32_t sec = impl_->find_section(section);
+    if (sec != kNoSection) peek_keys_at(sec, out);
 }
 
 void IniFile::peek_keys_at(size_t section, KeyList& out) const {
@@ -295,7 +295,7 @@ void IniFile::peek_keys_at(size_t section, KeyList& out) const {
         out.ini_ = this;
         out.generation_ = load_generation_;
     }
-    const Section& sec = impl_->sections[section];
+    const Section& sec = impl_->section(static_cast<uint32_t>(section));
     if (sec.lines.in_order() && sec.entry_count == sec.lines.size()) {
         // Every line is an entry, and the lines follow the header.
         const size_t at = out.lines_.size(), n = sec.lines.size();
@@ -303,28 +303,28 @@ void IniFile::peek_keys_at(size_t section, KeyList& out) const {
         out.letters_.resize(at + n);
         const uint32_t first = sec.header + 1;
         if (n == 0) return;  // an empty list may have no address to copy to
-        std::memcpy(out.letters_.data() + at, impl_->letters.data() + first, n * sizeof(uint32_t));
+        std::memcpy(out.letters_.data() + at, impl_->letter_masks() + first, n * sizeof(uint32_t));
         for (size_t k = 0; k < n; ++k) out.lines_[at + k] = first + static_cast<uint32_t>(k);
         return;
     }
     for (uint32_t id : sec.lines) {
-        const Line& l = impl_->lines[id];
+        const Line& l = impl_->line(id);
         if (!l.is_entry()) continue;
         out.lines_.push_back(id);
-        out.letters_.push_back(impl_->letters[id]);
+        out.letters_.push_back(impl_->letter_masks()[id]);
     }
 }
 
 bool IniFile::peek_section_reachable(size_t section) const {
-    return impl_->sections[section].first_of_name;
+    return impl_->section(static_cast<uint32_t>(section)).first_of_name;
 }
 
 std::string_view IniFile::peek_key_of(uint32_t line) const {
-    return impl_->key(impl_->lines[line]);
+    return impl_->key(impl_->line(line));
 }
 
 void IniFile::fetch_ahead(uint32_t line, bool text) const {
-    const Line& l = impl_->lines[line];
+    const Line& l = impl_->line(line);
     if (text)
         __builtin_prefetch(impl_->at(l.off));
     else
@@ -333,10 +333,10 @@ void IniFile::fetch_ahead(uint32_t line, bool text) const {
 
 bool IniFile::peek_entry_of(uint32_t line, std::string_view& value,
                             const std::string*& section) const {
-    const Line& l = impl_->lines[line];
-    impl_->build_key_part(impl_->key_classes[line]);  // which marks the shared keys
+    const Line& l = impl_->line(line);
+    impl_->build_key_part(impl_->key_class_of(line));  // which marks the shared keys
     if (l.size_and_kind & Line::kShared) return false;
-    const Section& sec = impl_->sections[l.section];
+    const Section& sec = impl_->section(l.section);
     if (!sec.first_of_name) return false;
     value = impl_->value(l);
     section = &sec.name;
@@ -354,27 +354,22 @@ size_t IniFile::peek_key_everywhere(std::string_view key, KeyHit* hits, size_t m
 
 size_t IniFile::peek_key_count(std::string_view section) const {
     LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
-    auto it = impl_->section_index.find(section);
-    return it == impl_->section_index.end() ? 0 : impl_->sections[it->second].entry_count;
+    const uint32_t sec = impl_->find_section(section);
+    return sec == kNoSection ? 0 : impl_->section(sec).entry_count;
 }
 
 void IniFile::prefetch_key(std::string_view key) const {
-    Impl& m = *impl_;
-    if (m.loader.active()) return;
-    // Only a key length already indexed: a prefetch builds nothing.
-    key = ini_line::trim_blanks(key);
-    const uint8_t c = IniLines::key_class(key.size());
-    if (m.indexed(c)) m.table_of(c).prefetch(KeyIndex::hash(key));
+    if (!impl_->loader.active()) impl_->prefetch_key(key);
 }
 
 size_t IniFile::peek_key_count_at(size_t section) const {
     LITOMER_CHECK(!impl_->loader.active(), "peek_* used while the base is being read");
-    return impl_->sections[section].entry_count;
+    return impl_->section(static_cast<uint32_t>(section)).entry_count;
 }
 
 size_t IniFile::line_count() {
     ensure_loaded();
-    return impl_->lines.size();
+    return impl_->line_count();
 }
 
 void IniFile::reserve(size_t entries) {
@@ -405,15 +400,12 @@ void IniFile::write_entry(std::string_view section, std::string_view key, std::s
     Impl& m = *impl_;
     if (m.unreadable) raise_unreadable();
     if (!m.room_for(section.size() + key.size() + value.size() + 8)) fail_write(EFBIG);
-    auto it = m.section_index.find(section);
-    uint32_t sec;
-    if (it == m.section_index.end()) {
+    uint32_t sec = m.find_section(section);
+    if (sec == kNoSection) {
         std::string header = "[" + std::string(section) + "]";
         uint32_t off = m.store(header);
         sec = m.add_section(std::string(section), off, static_cast<uint32_t>(header.size()));
         ++sections_generation_;
-    } else {
-        sec = it->second;
     }
     uint32_t id = m.find_key(sec, key);
     if (id == UINT32_MAX) {
@@ -421,14 +413,9 @@ void IniFile::write_entry(std::string_view section, std::string_view key, std::s
         return;
     }
     // Writing the value a key already has changes nothing.
-    if (m.value(m.lines[id]) == value) return;
+    if (m.value(m.line(id)) == value) return;
     // A changed value stays on its line; the key keeps its spelling.
-    std::string text = std::string(m.key(m.lines[id])) + "=" + std::string(value);
-    uint32_t off = m.store(text);
-    Line& l = m.lines[id];
-    l.off = off;
-    l.set_entry(text.size());
-    m.sections[sec].pristine = false;
+    m.set_entry_text(id, std::string(m.key(m.line(id))) + "=" + std::string(value));
     ++m.version;
     if (batch_depth_ == 0) write_file();
 }
@@ -436,7 +423,8 @@ void IniFile::write_entry(std::string_view section, std::string_view key, std::s
 void IniFile::append_entry_at(size_t section, std::string_view key, std::string_view value) {
     LITOMER_CHECK(batch_depth_ > 0, "append_entry_at outside a batch");
     LITOMER_CHECK(!impl_->loader.active(), "append_entry_at while the base is being read");
-    LITOMER_CHECK(section < impl_->sections.size() && impl_->sections[section].first_of_name,
+    LITOMER_CHECK(section < impl_->section_count() &&
+                      impl_->section(static_cast<uint32_t>(section)).first_of_name,
                   "append_entry_at: no such section, or one no lookup reaches");
     LITOMER_CHECK(ini_line::entry_reads_back(key, value),
                   "append_entry_at: the entry would not read back as written");
@@ -453,18 +441,7 @@ void IniFile::append_entry(uint32_t sec, std::string_view key, std::string_view 
     // "key=value" made in a buffer kept from entry to entry.
     std::string& text = m.entry_text;
     text.assign(key).append(1, '=').append(value);
-    const uint32_t off = m.store(text);
-    // The line is read as an entry, its key's letters and length noted.
-    const uint32_t id = m.add_line(off, static_cast<uint32_t>(text.size()), sec);
-    // Behind the last non-blank line of the section, so trailing blank
-    // lines a person left stay between sections.
-    auto& ids = m.sections[sec].lines;
-    size_t at = ids.size();
-    while (at > 0 && trim_blanks(m.text(m.lines[ids[at - 1]])).empty()) --at;
-    ids.insert(at, id);
-    ++m.sections[sec].entry_count;
-    m.index_key(id);
-    m.sections[sec].pristine = false;
+    m.append_line(sec, text);
     ++m.version;
     if (batch_depth_ == 0) write_file();
 }
@@ -514,7 +491,7 @@ void IniFile::end_batch() {
     // After bulk work most lines live in the arena in the order they were
     // added, not in file order, which makes every later write slow: the file
     // just written is read again, in steps (see load_step).
-    if (impl_->slots.size() > 8) begin_reload();  // more than 8 MiB of new lines
+    if (impl_->arena_bytes() > (size_t{8} << 20)) begin_reload();
 }
 
 bool IniFile::clean() const {

@@ -183,33 +183,116 @@ struct Section {
     bool pristine = false;
 };
 
-struct IniLines {
+// The lines of the file and their indexes. Its tables are its own: callers
+// read them through the calls below, and change them only by adding lines,
+// entries and sections, or by giving an entry a new text.
+class IniLines {
+  public:
     static constexpr uint32_t kSlotShift = 20;  // arena slots of 1 MiB
     static constexpr uint32_t kSlotSize = 1u << kSlotShift;
 
     IniLines() { key_parts.resize(kKeyClasses); }
 
-    Buffer buffer;                          // the file as last read
-    uint32_t buffer_span = 0;               // offsets below it are in the buffer
-    std::vector<Block> arena;               // text of lines written since
-    std::vector<char*> slots;               // arena address of each 1 MiB of offsets
-    size_t arena_used = 0, arena_size = 0;  // in the last arena chunk
-    uint32_t arena_base = 0;                // offset of the last chunk's start
-    LineTable lines;
-    // letter_mask of each entry line's key (0 for other lines), apart from
-    // the lines so that a scan of the masks reads only them.
-    std::vector<uint32_t> letters;
-    std::vector<uint32_t> preamble;  // line ids before the first section
-    std::vector<Section> sections;
-    std::unordered_map<std::string, uint32_t, NameHash, NameEq> section_index;
-    // The index of entry lines by key, in parts by the length of the key:
-    // a part is built the first time a key of its length is looked up, so a
-    // reading of the file makes only the lines, and a lookup of one word
-    // indexes the keys of that length alone; bulk work keeps every key in
-    // part 0's table instead (see reserve). key_classes holds each line's
-    // part (0 for a line that is no entry of a section).
-    std::vector<uint8_t> key_classes;
-    std::vector<KeyPart> key_parts;  // by key class, kKeyClasses of them
+    // The lines, by id, in the order they were made.
+    size_t line_count() const { return lines.size(); }
+    const Line& line(uint32_t id) const { return lines[id]; }
+    // letter_mask of each entry line's key (0 for other lines), one per line.
+    const uint32_t* letter_masks() const { return letters.data(); }
+    // The key part of a line (0 for a line that is no entry of a section).
+    uint8_t key_class_of(uint32_t id) const { return key_classes[id]; }
+    // Whether any entry has a key of that part.
+    bool has_keys_of(uint8_t c) const { return key_parts[c].count != 0; }
+    // The lines before the first section.
+    const std::vector<uint32_t>& preamble() const { return preamble_; }
+    size_t section_count() const { return sections.size(); }
+    const Section& section(uint32_t i) const { return sections[i]; }
+    // The first section of that name (case-blind), or kNoSection.
+    uint32_t find_section(std::string_view name) const {
+        auto it = section_index.find(name);
+        return it == section_index.end() ? kNoSection : it->second;
+    }
+    // The bytes of the file as last read (lines' offsets below buffer_span).
+    const char* buffer_data() const { return buffer.data(); }
+    // The room taken for text written since the last reading, in whole
+    // slots of the arena.
+    size_t arena_bytes() const { return slots.size() * size_t{kSlotSize}; }
+
+    // For a reading of the file (see IniLoader): room for size bytes, which
+    // the reader fills and whose length it sets; then, once the bytes are
+    // all there, room for about line_estimate lines.
+    char* begin_buffer(size_t size) {
+        buffer.bytes = Block(size + 1);
+        buffer.length = 0;
+        return buffer.data();
+    }
+    // Where the reader writes the bytes (begin_buffer's room).
+    char* begin_buffer_fill() { return buffer.data(); }
+    size_t buffer_length() const { return buffer.length; }
+    void set_buffer_length(size_t length) { buffer.length = length; }
+    void end_buffer(size_t line_estimate) {
+        buffer_span = static_cast<uint32_t>(buffer.size() + 1);
+        lines.reserve(line_estimate + 16);
+        prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
+        letters.reserve(line_estimate + 16);
+        key_classes.reserve(line_estimate + 16);
+    }
+    // A line of the buffer as read: a header begins a section; any other
+    // line goes to the current section (kNoSection: before the first).
+    // crlf: the line ended with CR LF in the file. The section the next
+    // lines go to.
+    uint32_t add_read_line(uint32_t off, uint32_t len, uint32_t current, bool crlf) {
+        std::string_view name;
+        if (ini_line::header(std::string_view(at(off), len), name)) {
+            const uint32_t sec = add_section(std::string(name), off, len);
+            sections[sec].pristine = crlf;
+            return sec;
+        }
+        const uint32_t id = add_line(off, len, current);
+        if (current == kNoSection) {
+            preamble_.push_back(id);
+        } else {
+            Section& sec = sections[current];
+            if (!crlf) sec.pristine = false;
+            sec.lines.push_back(id);
+            if (lines[id].is_entry()) ++sec.entry_count;
+        }
+        return current;
+    }
+
+    // Appends the line text (an entry "key=value" whose key section sec
+    // does not hold yet, or any other line) to section sec, behind its last
+    // non-blank line, so that blank lines a person left stay between
+    // sections; its id.
+    uint32_t append_line(uint32_t sec, std::string_view text) {
+        const uint32_t off = store(text);
+        const uint32_t id = add_line(off, static_cast<uint32_t>(text.size()), sec);
+        SectionLines& ids = sections[sec].lines;
+        size_t at = ids.size();
+        while (at > 0 && ini_line::trim_blanks(this->text(lines[ids[at - 1]])).empty()) --at;
+        ids.insert(at, id);
+        if (lines[id].is_entry()) {
+            ++sections[sec].entry_count;
+            index_key(id);
+        }
+        sections[sec].pristine = false;
+        return id;
+    }
+    // Gives the entry line id the new text ("key=value", its key unchanged).
+    void set_entry_text(uint32_t id, std::string_view text) {
+        LITOMER_CHECK(lines[id].is_entry(), "set_entry_text: no entry line");
+        const uint32_t off = store(text);
+        Line& l = lines[id];
+        l.off = off;
+        l.set_entry(text.size());
+        sections[l.section].pristine = false;
+    }
+    // Fetches the place of key in the index into the cache, where the keys
+    // of its length are indexed already (a prefetch builds nothing).
+    void prefetch_key(std::string_view key) {
+        key = ini_line::trim_blanks(key);
+        const uint8_t c = key_class(key.size());
+        if (indexed(c)) table_of(c).prefetch(KeyIndex::hash(key));
+    }
 
     static constexpr size_t kKeyClasses = 256;
     // The most lines of a section that find_key reads one by one.
@@ -230,7 +313,7 @@ struct IniLines {
         arena_base = 0;
         lines.clear();
         letters.clear();
-        preamble.clear();
+        preamble_.clear();
         sections.clear();
         section_index.clear();
         key_classes.clear();
@@ -305,9 +388,6 @@ struct IniLines {
         table_of(c).probe(key, key_of(), visit);
     }
 
-    // Bulk work (see reserve) keeps every key in one table, key_parts[0]'s,
-    // sized once, so that adding a million keys never rehashes a part.
-    bool one_table = false;
     KeyIndex& table_of(uint8_t c) { return key_parts[one_table ? 0 : c].index; }
     // Whether the keys of that class are in an index.
     bool indexed(uint8_t c) const { return one_table || key_parts[c].built; }
@@ -472,6 +552,33 @@ struct IniLines {
             Section{std::move(name), header, SectionLines(header + 1), 0, first, false});
         return idx;
     }
+
+  private:
+    Buffer buffer;                          // the file as last read
+    uint32_t buffer_span = 0;               // offsets below it are in the buffer
+    std::vector<Block> arena;               // text of lines written since
+    std::vector<char*> slots;               // arena address of each 1 MiB of offsets
+    size_t arena_used = 0, arena_size = 0;  // in the last arena chunk
+    uint32_t arena_base = 0;                // offset of the last chunk's start
+    LineTable lines;
+    // letter_mask of each entry line's key (0 for other lines), apart from
+    // the lines so that a scan of the masks reads only them.
+    std::vector<uint32_t> letters;
+    std::vector<uint32_t> preamble_;  // line ids before the first section
+    std::vector<Section> sections;
+    std::unordered_map<std::string, uint32_t, NameHash, NameEq> section_index;
+    // The index of entry lines by key, in parts by the length of the key:
+    // a part is built the first time a key of its length is looked up, so a
+    // reading of the file makes only the lines, and a lookup of one word
+    // indexes the keys of that length alone; bulk work keeps every key in
+    // part 0's table instead (see reserve). key_classes holds each line's
+    // part (0 for a line that is no entry of a section).
+    std::vector<uint8_t> key_classes;
+    std::vector<KeyPart> key_parts;  // by key class, kKeyClasses of them
+
+    // Bulk work (see reserve) keeps every key in one table, key_parts[0]'s,
+    // sized once, so that adding a million keys never rehashes a part.
+    bool one_table = false;
 };
 
 }  // namespace litomer

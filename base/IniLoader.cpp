@@ -37,8 +37,7 @@ void IniLoader::start(IniLines& into, const std::string& path) {
         size = reader.size();
         stamp_ = reader.stamp();
     }
-    into.buffer.bytes = Block(size + 1);
-    into.buffer.length = 0;
+    into.begin_buffer(size);
 }
 
 void IniLoader::stop() {
@@ -57,7 +56,7 @@ bool IniLoader::step(IniLines& into, const std::string& path) {
         start(into, path);
         return false;
     }
-    if (parsed_ < into.buffer.size()) {
+    if (parsed_ < into.buffer_length()) {
         parse_some(into, size_t{4} << 20);
         return false;
     }
@@ -66,54 +65,37 @@ bool IniLoader::step(IniLines& into, const std::string& path) {
 }
 
 void IniLoader::read_some(IniLines& into, size_t budget) {
-    Buffer& buffer = into.buffer;
-    const size_t before = buffer.length;
-    buffer.length = reader.read_some(buffer.data(), budget);
+    char* const data = into.begin_buffer_fill();
+    const size_t before = into.buffer_length();
+    const size_t after = reader.read_some(data, budget);
+    into.set_buffer_length(after);
     // Lines are counted while the bytes are fresh, to size the tables once.
-    const char* q = buffer.data() + before;
-    const char* end = buffer.data() + buffer.length;
+    const char* q = data + before;
+    const char* end = data + after;
     while (q < end && (q = static_cast<const char*>(std::memchr(q, '\n', end - q)))) {
         ++line_estimate_;
         ++q;
     }
     if (!reader.done()) return;
     reading_ = false;
-    into.buffer_span = static_cast<uint32_t>(buffer.size() + 1);
-    into.lines.reserve(line_estimate_ + 16);
-    prefer_huge_pages(into.lines.data(), into.lines.capacity() * sizeof(Line));
-    into.letters.reserve(line_estimate_ + 16);
-    into.key_classes.reserve(line_estimate_ + 16);
+    into.end_buffer(line_estimate_);
 }
 
 // Makes the next lines of the buffer, at least budget bytes of them unless
 // the buffer ends first.
 void IniLoader::parse_some(IniLines& into, size_t budget) {
-    const char* const start = into.buffer.data();
+    const char* const start = into.buffer_data();
     const char* p = start + parsed_;
-    const char* end = start + into.buffer.size();
+    const char* end = start + into.buffer_length();
     const char* stop = p + std::min<size_t>(budget, end - p);
     uint32_t current = section_;
-    auto& sections = into.sections;
     while (p < stop) {
         const ini_line::Extent x = ini_line::extent(p, end);
-        if (static_cast<size_t>(x.end - p) > kMaxLine || into.lines.size() >= KeyIndex::kMaxId)
+        if (static_cast<size_t>(x.end - p) > kMaxLine || into.line_count() >= KeyIndex::kMaxId)
             throw ReadError(std::strerror(EFBIG));
-        uint32_t len = static_cast<uint32_t>(x.end - p);
-        uint32_t off = static_cast<uint32_t>(p - start);
-        std::string_view name;
-        if (ini_line::header(std::string_view(p, len), name)) {
-            current = into.add_section(std::string(name), off, len);
-            sections[current].pristine = x.crlf;
-        } else {
-            uint32_t id = into.add_line(off, len, current);
-            if (current == kNoSection) {
-                into.preamble.push_back(id);
-            } else {
-                if (!x.crlf) sections[current].pristine = false;
-                sections[current].lines.push_back(id);
-                if (into.lines[id].is_entry()) ++sections[current].entry_count;
-            }
-        }
+        const auto len = static_cast<uint32_t>(x.end - p);
+        const auto off = static_cast<uint32_t>(p - start);
+        current = into.add_read_line(off, len, current, x.crlf);
         p = x.next;
     }
     parsed_ = static_cast<size_t>(p - start);

@@ -13,8 +13,6 @@ namespace litomer {
 // staging buffer, so the write does not depend on where they live.
 bool IniWriter::write_some(const IniLines& from, FileReplacer& out, size_t budget) {
     LITOMER_CHECK(out.active(), "write_some without a write begun");
-    const auto& lines = from.lines;
-    const auto& sections = from.sections;
     std::vector<iovec> parts;
     Appender staging(staging_block_);
     size_t bytes = 0;
@@ -34,14 +32,14 @@ bool IniWriter::write_some(const IniLines& from, FileReplacer& out, size_t budge
         bytes += l.len() + 2;
     };
     if (!preamble_done_) {
-        for (uint32_t id : from.preamble) copy_line(lines[id]);
+        for (uint32_t id : from.preamble()) copy_line(from.line(id));
         preamble_done_ = true;
     }
-    while (next_section_ < sections.size() && bytes < budget) {
-        const Section& sec = sections[next_section_++];
+    while (next_section_ < from.section_count() && bytes < budget) {
+        const Section& sec = from.section(static_cast<uint32_t>(next_section_++));
         if (sec.pristine) {
-            const Line& first = lines[sec.header];
-            const Line& last = sec.lines.empty() ? first : lines[sec.lines.back()];
+            const Line& first = from.line(sec.header);
+            const Line& last = sec.lines.empty() ? first : from.line(sec.lines.back());
             if (!staging.empty()) {
                 parts.push_back({staging.data(), staging.size()});
                 if (!out.write(parts.data(), parts.size())) return false;
@@ -49,12 +47,12 @@ bool IniWriter::write_some(const IniLines& from, FileReplacer& out, size_t budge
                 staging.clear();
             }
             size_t n = last.off + last.len() + 2 - first.off;
-            parts.push_back({const_cast<char*>(from.buffer.data() + first.off), n});
+            parts.push_back({const_cast<char*>(from.buffer_data() + first.off), n});
             bytes += n;
             continue;
         }
-        copy_line(lines[sec.header]);
-        for (uint32_t id : sec.lines) copy_line(lines[id]);
+        copy_line(from.line(sec.header));
+        for (uint32_t id : sec.lines) copy_line(from.line(id));
     }
     if (!flush()) return false;
     out.start_writeback();

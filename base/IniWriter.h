@@ -25,7 +25,7 @@ class IniWriter {
     bool write_some(const IniLines& from, FileReplacer& out, size_t budget);
     // True when every line is written.
     bool done(const IniLines& from) const {
-        return preamble_done_ && next_section_ >= from.sections.size();
+        return preamble_done_ && next_section_ >= from.section_count();
     }
     // Gives back the room used to gather lines.
     void release() { staging_block_ = Block(); }

@@ -18,10 +18,7 @@ uint32_t add_section(IniLines& m, const std::string& name) {
     return m.add_section(name, m.store(header), static_cast<uint32_t>(header.size()));
 }
 uint32_t add_entry(IniLines& m, uint32_t section, const std::string& text) {
-    uint32_t id = m.add_line(m.store(text), static_cast<uint32_t>(text.size()), section);
-    m.sections[section].lines.push_back(id);
-    m.index_key(id);
-    return id;
+    return m.append_line(section, text);
 }
 
 }  // namespace
@@ -38,15 +35,15 @@ TEST(IniLinesTest, KeysAreFoundInTheirSectionAndSharedKeysAreMarked) {
     uint32_t other = add_entry(m, b, " key = three ");
     add_entry(m, b, "; comment=no entry");
     EXPECT_EQ(m.find_key(a, "kEy "), first);
-    EXPECT_EQ(m.value(m.lines[first]), "one");
+    EXPECT_EQ(m.value(m.line(first)), "one");
     EXPECT_EQ(m.find_key(b, "key"), other);
-    EXPECT_EQ(m.value(m.lines[other]), "three");
+    EXPECT_EQ(m.value(m.line(other)), "three");
     EXPECT_EQ(m.find_key(b, "; comment"), UINT32_MAX);
     KeyHit hits[4];
     EXPECT_EQ(m.find_key_everywhere("KEY", hits, 4), 2u);
     // (marked once the lookup has built the index of their length)
-    EXPECT_TRUE(m.lines[first].size_and_kind & Line::kShared);
-    EXPECT_TRUE(m.lines[other].size_and_kind & Line::kShared);
+    EXPECT_TRUE(m.line(first).size_and_kind & Line::kShared);
+    EXPECT_TRUE(m.line(other).size_and_kind & Line::kShared);
 }
 
 // Texts stored across many arena chunks stay where their offsets say, and
@@ -84,8 +81,8 @@ TEST(IniLinesTest, EachKeyLengthIsIndexedWhenFirstLookedUp) {
     EXPECT_EQ(m.indexed_keys(), 1u) << "only the part of keys of length 2";
     const uint32_t l2 = add_entry(m, b, long2 + "=longer");
     const uint32_t again = add_entry(m, b, "Ab=again");
-    EXPECT_TRUE(m.lines[padded].size_and_kind & Line::kShared) << "marked in a built part";
-    EXPECT_TRUE(m.lines[again].size_and_kind & Line::kShared);
+    EXPECT_TRUE(m.line(padded).size_and_kind & Line::kShared) << "marked in a built part";
+    EXPECT_TRUE(m.line(again).size_and_kind & Line::kShared);
     EXPECT_EQ(m.find_key(b, "ab"), again);
     EXPECT_EQ(m.find_key(a, long1), l1);
     EXPECT_EQ(m.find_key(b, long2), l2);
@@ -93,14 +90,14 @@ TEST(IniLinesTest, EachKeyLengthIsIndexedWhenFirstLookedUp) {
     EXPECT_EQ(m.find_key_everywhere(long1, hits, 4), 1u);
     EXPECT_EQ(m.find_key_everywhere(long2, hits, 4), 1u);
     EXPECT_EQ(m.find_key(b, std::string(254, 'y')), UINT32_MAX) << "same part, another key";
-    EXPECT_FALSE(m.lines[l1].size_and_kind & Line::kShared);
+    EXPECT_FALSE(m.line(l1).size_and_kind & Line::kShared);
     EXPECT_EQ(m.indexed_keys(), 4u);
     EXPECT_EQ(m.find_key_everywhere(" aB ", hits, 4), 2u);
 
     // A large section is looked up through the index, which the lookup builds.
     const uint32_t big = add_section(m, "3_0");
     for (int i = 0; i < 300; ++i) add_entry(m, big, "K" + std::to_string(100 + i) + "=v");
-    EXPECT_EQ(m.find_key(big, "k399"), m.sections[big].lines.back());
+    EXPECT_EQ(m.find_key(big, "k399"), m.section(big).lines.back());
     EXPECT_EQ(m.indexed_keys(), 304u);
 }
 
@@ -161,11 +158,11 @@ TEST(IniLinesTest, BulkWorkKeepsEveryKeyInOneTable) {
         add_entry(m, section, key + "=v");
     }
     add_entry(m, section, "k1=again");
-    EXPECT_TRUE(m.lines[early].size_and_kind & Line::kShared) << "a key from before, shared now";
+    EXPECT_TRUE(m.line(early).size_and_kind & Line::kShared) << "a key from before, shared now";
     for (const auto& [sec, key] : added) {
         const uint32_t id = m.find_key(sec, key);
         ASSERT_NE(id, UINT32_MAX) << key;
-        EXPECT_EQ(m.key(m.lines[id]), key);
+        EXPECT_EQ(m.key(m.line(id)), key);
     }
     EXPECT_EQ(m.indexed_keys(), added.size() + 1);
     m.reserve(100);  // announced again: the same table, grown

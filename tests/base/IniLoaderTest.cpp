@@ -38,12 +38,12 @@ TEST(IniLoaderTest, ReadsTheLinesInSteps) {
     load(loader, lines, path);
     EXPECT_FALSE(loader.active());
     EXPECT_TRUE(loader.stamp().exists);
-    ASSERT_EQ(lines.sections.size(), 3u);
-    EXPECT_EQ(lines.preamble.size(), 1u);
-    EXPECT_TRUE(lines.sections[0].pristine);
-    EXPECT_FALSE(lines.sections[1].pristine) << "its header ends with LF alone";
-    EXPECT_FALSE(lines.sections[2].pristine) << "its last line has no line end";
-    EXPECT_EQ(lines.value(lines.lines[lines.find_key(1, "AB")]), "2");
+    ASSERT_EQ(lines.section_count(), 3u);
+    EXPECT_EQ(lines.preamble().size(), 1u);
+    EXPECT_TRUE(lines.section(0).pristine);
+    EXPECT_FALSE(lines.section(1).pristine) << "its header ends with LF alone";
+    EXPECT_FALSE(lines.section(2).pristine) << "its last line has no line end";
+    EXPECT_EQ(lines.value(lines.line(lines.find_key(1, "AB"))), "2");
 
     std::string big;
     for (int i = 0; i < 400000; ++i) {
@@ -52,7 +52,7 @@ TEST(IniLoaderTest, ReadsTheLinesInSteps) {
     }
     write_bytes(path, big);
     EXPECT_GT(load(loader, lines, path), 3);
-    EXPECT_EQ(lines.sections.size(), 4000u);
+    EXPECT_EQ(lines.section_count(), 4000u);
     EXPECT_NE(lines.find_key(3999, "K399999"), UINT32_MAX);
 }
 
@@ -70,8 +70,8 @@ TEST(IniLoaderTest, AFileThatChangesWhileReadIsReadAgainOrRefused) {
     IniLines lines;
     IniLoader loader(fs);
     load(loader, lines, path);
-    EXPECT_EQ(lines.value(lines.lines[lines.find_key(0, "A")]), "new");
-    EXPECT_EQ(lines.value(lines.lines[lines.find_key(0, "B")]), "old");
+    EXPECT_EQ(lines.value(lines.line(lines.find_key(0, "A"))), "new");
+    EXPECT_EQ(lines.value(lines.line(lines.find_key(0, "B"))), "old");
 
     for (int i = 1; i < 40; ++i)
         fs.before(Op::kRead, i, [&] {
@@ -87,7 +87,7 @@ TEST(IniLoaderTest, AMissingFileGivesNoLines) {
     IniLines lines;
     IniLoader loader(FileSystem::real());
     EXPECT_EQ(load(loader, lines, dir.file("none.INI")), 1);
-    EXPECT_TRUE(lines.lines.empty());
+    EXPECT_TRUE(lines.line_count() == 0);
     EXPECT_FALSE(loader.stamp().exists);
 }
 
@@ -116,8 +116,8 @@ std::string many_sections(const std::string& eol) {
 void expect_index_of_the_file(IniLines& lines, bool lookups_first) {
     std::map<std::pair<uint32_t, std::string>, uint32_t> first;
     std::map<std::string, std::set<uint32_t>> sections_of;
-    for (uint32_t id = 0; id < lines.lines.size(); ++id) {
-        const Line& l = lines.lines[id];
+    for (uint32_t id = 0; id < lines.line_count(); ++id) {
+        const Line& l = lines.line(id);
         if (!l.is_entry() || l.section == kNoSection) continue;
         const std::string key(lines.key(l));
         first.emplace(std::make_pair(l.section, key), id);
@@ -136,7 +136,7 @@ void expect_index_of_the_file(IniLines& lines, bool lookups_first) {
     }
     expect_found();
     for (const auto& [at, id] : first) {
-        const Line& l = lines.lines[id];
+        const Line& l = lines.line(id);
         ASSERT_EQ((l.size_and_kind & Line::kShared) != 0, sections_of[at.second].size() > 1)
             << at.second;
     }
@@ -162,7 +162,7 @@ TEST(IniLoaderTest, TheIndexBuiltPartByPartIsTheIndexOfTheFile) {
             IniLines lines;
             IniLoader loader(FileSystem::real());
             load(loader, lines, path);
-            EXPECT_EQ(lines.sections.size(), 300u);
+            EXPECT_EQ(lines.section_count(), 300u);
             expect_index_of_the_file(lines, lookups_first);
         }
     }

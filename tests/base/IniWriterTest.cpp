@@ -56,10 +56,7 @@ TEST(IniWriterTest, WritesEveryLineInFileOrderInSteps) {
     write_bytes(path, "; mine\n[1_0]\r\nA=1\r\n[2_0]\rAB=2\r\n[3_0]\r\nABC=3\r\n");
     IniLines lines;
     read_lines(lines, path);
-    const std::string text = "B=2";
-    uint32_t id = lines.add_line(lines.store(text), 3, 0);
-    lines.sections[0].lines.push_back(id);
-    lines.sections[0].pristine = false;
+    lines.append_line(0, "B=2");
     EXPECT_GT(write(FileSystem::real(), lines, path, 8), 2) << "in several steps";
     EXPECT_EQ(read_bytes(path),
               "; mine\r\n[1_0]\r\nA=1\r\nB=2\r\n[2_0]\r\nAB=2\r\n[3_0]\r\nABC=3\r\n");
