@@ -134,7 +134,8 @@ bool IniFile::index_step() {
     for (size_t c = 1; c < IniLines::kKeyClasses; ++c) {
         const auto cls = static_cast<uint8_t>(c);
         if (m.indexed(cls) || !m.has_keys_of(cls)) continue;
-        m.build_key_part(cls);
+        // About a millisecond of work a step.
+        m.build_key_part_some(cls, 1u << 16);
         return true;
     }
     return false;

@@ -173,11 +173,12 @@ class IniFile {
     // Read*/Write* call or refresh() completes the reading first; until
     // then the peek_* calls must not be used.
     bool load_step();
-    // Indexes the keys of one more key length that no lookup has needed yet
-    // (keys are indexed a length at a time, when first looked up), for a
-    // caller with idle time: a later search over every length then finds
-    // them indexed. True while lengths are left; nothing is done (and true
-    // returned) while a reading of the file is under way.
+    // A small step (about a millisecond) of indexing the keys of the
+    // lengths no lookup has needed yet (keys are indexed a length at a
+    // time, when first looked up), for a caller with idle time: a later
+    // search over every length then finds them indexed. True while work is
+    // left; nothing is done (and true returned) while a reading of the file
+    // is under way.
     bool index_step();
     // True when the file holds every change made in memory.
     bool clean() const;

@@ -99,6 +99,10 @@ struct KeyPart {
     uint32_t first = UINT32_MAX;
     uint32_t last = 0;
     bool built = false;
+    // A build in steps under way (see IniLines::build_key_part_some): the
+    // lines before `next` are indexed.
+    bool started = false;
+    uint32_t next = 0;
     KeyIndex index;
 };
 
@@ -392,13 +396,37 @@ class IniLines {
     // Whether the keys of that class are in an index.
     bool indexed(uint8_t c) const { return one_table || key_parts[c].built; }
 
-    // Builds the index of the keys of that class unless they are indexed.
+    // Builds the index of the keys of that class unless they are indexed
+    // (a build in steps under way starts again, whole).
     void build_key_part(uint8_t c) {
         if (indexed(c)) return;
         KeyPart& part = key_parts[c];
         part.built = true;
+        part.started = false;
         part.index.reset(part.count);
         index_lines(part.first, part.last, c);
+    }
+    // Goes on building the index of the keys of that class in steps, over
+    // at most budget more lines (lines added meanwhile are reached too, as
+    // they come after); true once it is built. Lookups see the part only
+    // when it is whole: until then they build it themselves.
+    bool build_key_part_some(uint8_t c, uint32_t budget) {
+        if (indexed(c)) return true;
+        KeyPart& part = key_parts[c];
+        if (!part.started) {
+            part.index.reset(part.count);
+            part.started = true;
+            part.next = part.first;
+        }
+        const uint64_t end =
+            std::min<uint64_t>(uint64_t{part.next} + budget, uint64_t{part.last} + 1);
+        if (part.next < end) index_lines(part.next, static_cast<uint32_t>(end - 1), c);
+        part.next = static_cast<uint32_t>(end);
+        if (end > part.last) {
+            part.built = true;
+            part.started = false;
+        }
+        return part.built;
     }
     // Indexes the entries of class c (0: of every class) among the lines
     // first .. last.
@@ -490,6 +518,7 @@ class IniLines {
             entries += part.count;
             part.index.reset(0);
             part.built = false;
+            part.started = false;
         }
         one_table = true;
         all.reset(entries + n);

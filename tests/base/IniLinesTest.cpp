@@ -101,6 +101,38 @@ TEST(IniLinesTest, EachKeyLengthIsIndexedWhenFirstLookedUp) {
     EXPECT_EQ(m.indexed_keys(), 304u);
 }
 
+// Catches an index built in small steps that misses a key (one written
+// while the steps go on, or one among lines of other lengths), keeps a key
+// twice after a lookup built the part whole midway, or never ends.
+TEST(IniLinesTest, AKeyLengthIndexedInStepsFindsEveryKeyOnce) {
+    for (const bool lookup_midway : {false, true}) {
+        SCOPED_TRACE(lookup_midway ? "a lookup builds it whole midway" : "steps alone");
+        IniLines m;
+        m.clear_lines();
+        const uint32_t a = add_section(m, "3_0"), b = add_section(m, "4_0");
+        for (int i = 0; i < 40; ++i) {
+            add_entry(m, a, "K" + std::to_string(10 + i) + "=v");
+            add_entry(m, b, "KK" + std::to_string(10 + i) + "=w");
+        }
+        const uint8_t c = IniLines::key_class(3);
+        int steps = 0;
+        while (!m.build_key_part_some(c, 7)) {
+            ASSERT_LT(++steps, 1000) << "the steps never end";
+            if (steps == 3) add_entry(m, a, "K99=late");
+            if (lookup_midway && steps == 5) {
+                KeyHit hits[2];
+                EXPECT_EQ(m.find_key_everywhere("k12", hits, 2), 1u);
+            }
+        }
+        EXPECT_GE(steps, 5) << "a budget of 7 lines takes several steps";
+        EXPECT_EQ(m.indexed_keys(), 41u) << "each key of length 3 once, none of length 4";
+        for (int i = 0; i < 40; ++i)
+            EXPECT_NE(m.find_key(a, "k" + std::to_string(10 + i)), UINT32_MAX);
+        EXPECT_NE(m.find_key(a, "K99"), UINT32_MAX);
+        EXPECT_TRUE(m.build_key_part_some(c, 7)) << "nothing left once built";
+    }
+}
+
 // Catches a section's id list kept as a count that gives wrong ids once an
 // id comes out of order (a line written later, a line put before trailing
 // blank lines): the ids always equal those of a plain list.
