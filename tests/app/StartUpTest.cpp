@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -188,6 +190,36 @@ TEST_F(StartUpTest, ClosingTheWindowClearsTheRunningFlag) {
     ASSERT_TRUE(state().running);
     f.Close();
     EXPECT_FALSE(state().running);
+}
+
+// Catches a window that never indexes the keys while it waits, or does it
+// during a run: after start-up every key length gets indexed on idle time,
+// and not while a search runs.
+TEST_F(StartUpTest, TheKeysAreIndexedWhileTheWindowWaitsAndNotDuringARun) {
+    std::string base = "[0_0]\r\nabout=x\r\n";
+    for (int length = 2; length <= 4; ++length) {
+        base += "[" + std::to_string(length) + "_0]\r\n";
+        for (int i = 0; i < 3; ++i) {
+            const std::string key = std::string(1, static_cast<char>('A' + i)) +
+                                    std::string(static_cast<size_t>(length - 1), 'Z');
+            base += key + "=" + key + "\r\n";
+        }
+    }
+    write_file(base_path(), base);
+    auto wait = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    TForm1& f = start_program();
+    f.Show();
+    f.start(TForm1::kKnownLetters);  // a run: the window is not idle
+    wait(1000);                      // time for more steps than there are key lengths
+    ASSERT_TRUE(state().running);
+    EXPECT_TRUE(state().ini.index_step()) << "indexed during a run";
+    f.finish(TForm1::kKnownLetters);
+    wait(500);
+    EXPECT_FALSE(state().ini.index_step()) << "a key length left unindexed while the window waited";
 }
 
 }  // namespace
