@@ -104,6 +104,9 @@ void TForm1::stop(RunKind kind) {
 
 void TForm1::finish(RunKind kind) {
     start(state.running ? kind : kReset);
+    // A run may have left key lengths unindexed (an import reads the base
+    // again): the idle time after it indexes them.
+    IndexWhenIdle(std::chrono::milliseconds(100));
 }
 
 }  // namespace litomer

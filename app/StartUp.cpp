@@ -49,11 +49,15 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::IndexWhenIdle(std::chrono::milliseconds delay) {
+    if (index_scheduled_) return;
+    index_scheduled_ = true;
     ui::Application->PostLater(*this, delay, [this] {
-        if (!state.running && !state.ini.index_step()) return;
-        // A run in progress is waited for; a step a few ms long comes each
-        // time the window has nothing else to do.
-        IndexWhenIdle(std::chrono::milliseconds(state.running ? 100 : 0));
+        index_scheduled_ = false;
+        // A run in progress is waited for.
+        if (state.running) return IndexWhenIdle(std::chrono::milliseconds(100));
+        // A step of about a millisecond each time the window has nothing
+        // else to do, until every key length is indexed.
+        if (state.ini.index_step()) IndexWhenIdle(std::chrono::milliseconds(0));
     });
 }
 

@@ -75,7 +75,8 @@ class TForm1 : public ui::TForm {
     void FormClose();
     // Indexes the base's keys a length at a time while the window waits
     // for the user (never during a run), so that the first search over
-    // every length does not have to.
+    // every length does not have to; after start-up and after each run
+    // (an import reads the base again). One chain of steps at a time.
     void IndexWhenIdle(std::chrono::milliseconds delay);
     // The start-up's offer, while the base holds only its seed words and a
     // Russian dictionary is found: one question (all word forms, headwords
@@ -269,6 +270,8 @@ class TForm1 : public ui::TForm {
     // message when the field holds no letter. Returns false when the field
     // holds a character the base cannot hold (no word can meet it then).
     bool add_from_letters_criterion(QueryPlan& plan);
+
+    bool index_scheduled_ = false;  // a step of IndexWhenIdle is posted
 };
 
 }  // namespace litomer

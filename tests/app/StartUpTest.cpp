@@ -220,6 +220,16 @@ TEST_F(StartUpTest, TheKeysAreIndexedWhileTheWindowWaitsAndNotDuringARun) {
     f.finish(TForm1::kKnownLetters);
     wait(500);
     EXPECT_FALSE(state().ini.index_step()) << "a key length left unindexed while the window waited";
+
+    // The base changed on disk and read again (as after an import): the
+    // idle time after the next run indexes it anew.
+    write_file(base_path(), base + "[5_0]\r\nAZZZZ=AZZZZ\r\n");
+    state().ini.refresh();
+    ASSERT_TRUE(state().ini.index_step()) << "the file was not read again";
+    f.start(TForm1::kKnownLetters);
+    f.finish(TForm1::kKnownLetters);
+    wait(500);
+    EXPECT_FALSE(state().ini.index_step()) << "the base read again was left unindexed";
 }
 
 }  // namespace
