@@ -103,6 +103,8 @@ struct KeyPart {
     // lines before `next` are indexed.
     bool started = false;
     uint32_t next = 0;
+    // Lookups answered by reading the lines (see IniLines::scan_key_everywhere).
+    uint8_t scans = 0;
     KeyIndex index;
 };
 
@@ -487,6 +489,11 @@ class IniLines {
     // Entries with key in any section reachable by its name.
     size_t find_key_everywhere(std::string_view key, KeyHit* hits, size_t max) {
         key = ini_line::trim_blanks(key);
+        const uint8_t c = key_class(key.size());
+        if (!indexed(c) && key_parts[c].scans < kScannedLookups) {
+            ++key_parts[c].scans;
+            return scan_key_everywhere(key, c, hits, max);
+        }
         size_t found = 0;
         probe(key, [&](uint32_t id) {
             const Line& l = lines[id];
@@ -496,6 +503,29 @@ class IniLines {
             ++found;
             return false;
         });
+        return found;
+    }
+
+    // The few first lookups of a key length not indexed yet read its lines
+    // instead (the start-up's of the seed words, a single anagram): reading
+    // them costs a fraction of indexing them. The answer is the index's:
+    // in each section the first entry of the key alone.
+    static constexpr uint8_t kScannedLookups = 4;
+    size_t scan_key_everywhere(std::string_view key, uint8_t c, KeyHit* hits, size_t max) const {
+        const KeyPart& part = key_parts[c];
+        size_t found = 0;
+        std::vector<uint32_t> seen;  // sections whose entry of the key came already
+        for (uint64_t id = part.first; part.count != 0 && id <= part.last; ++id) {
+            if (key_classes[id] != c) continue;
+            const Line& l = lines[id];
+            if (!equal_upper(this->key(l), key)) continue;
+            if (std::find(seen.begin(), seen.end(), l.section) != seen.end()) continue;
+            seen.push_back(l.section);
+            const Section& sec = sections[l.section];
+            if (!sec.first_of_name) continue;
+            if (found < max) hits[found] = KeyHit{&sec.name, value(l)};
+            ++found;
+        }
         return found;
     }
 

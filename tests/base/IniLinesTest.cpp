@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -41,7 +42,8 @@ TEST(IniLinesTest, KeysAreFoundInTheirSectionAndSharedKeysAreMarked) {
     EXPECT_EQ(m.find_key(b, "; comment"), UINT32_MAX);
     KeyHit hits[4];
     EXPECT_EQ(m.find_key_everywhere("KEY", hits, 4), 2u);
-    // (marked once the lookup has built the index of their length)
+    // (marked once the index of their length is built)
+    m.build_key_part(IniLines::key_class(3));
     EXPECT_TRUE(m.line(first).size_and_kind & Line::kShared);
     EXPECT_TRUE(m.line(other).size_and_kind & Line::kShared);
 }
@@ -77,6 +79,10 @@ TEST(IniLinesTest, EachKeyLengthIsIndexedWhenFirstLookedUp) {
     EXPECT_EQ(m.find_key(a, "AB"), padded);
     EXPECT_EQ(m.indexed_keys(), 0u) << "a small section is read, not indexed";
     KeyHit hits[4];
+    // The first lookups of a length read its lines; a later one builds its part.
+    for (int i = 0; i < IniLines::kScannedLookups; ++i)
+        EXPECT_EQ(m.find_key_everywhere("ab", hits, 4), 1u);
+    EXPECT_EQ(m.indexed_keys(), 0u) << "the first lookups read the lines";
     EXPECT_EQ(m.find_key_everywhere("ab", hits, 4), 1u);
     EXPECT_EQ(m.indexed_keys(), 1u) << "only the part of keys of length 2";
     const uint32_t l2 = add_entry(m, b, long2 + "=longer");
@@ -91,6 +97,8 @@ TEST(IniLinesTest, EachKeyLengthIsIndexedWhenFirstLookedUp) {
     EXPECT_EQ(m.find_key_everywhere(long2, hits, 4), 1u);
     EXPECT_EQ(m.find_key(b, std::string(254, 'y')), UINT32_MAX) << "same part, another key";
     EXPECT_FALSE(m.line(l1).size_and_kind & Line::kShared);
+    EXPECT_EQ(m.indexed_keys(), 2u) << "the long keys were read, not indexed";
+    m.build_key_part(IniLines::key_class(254));
     EXPECT_EQ(m.indexed_keys(), 4u);
     EXPECT_EQ(m.find_key_everywhere(" aB ", hits, 4), 2u);
 
@@ -99,6 +107,41 @@ TEST(IniLinesTest, EachKeyLengthIsIndexedWhenFirstLookedUp) {
     for (int i = 0; i < 300; ++i) add_entry(m, big, "K" + std::to_string(100 + i) + "=v");
     EXPECT_EQ(m.find_key(big, "k399"), m.section(big).lines.back());
     EXPECT_EQ(m.indexed_keys(), 304u);
+}
+
+// Catches a lookup that reads the lines (the first few of a key length)
+// and answers otherwise than the index: a key twice in a section counts
+// once (the first wins), a section that no lookup by name reaches does not
+// count, case and blanks at the ends do not matter.
+TEST(IniLinesTest, ALookupThatReadsTheLinesAnswersAsTheIndex) {
+    IniLines m;
+    m.clear_lines();
+    const uint32_t a = add_section(m, "5_0"), b = add_section(m, "5_1");
+    const uint32_t again = add_section(m, "5_0");  // a second section of that name
+    add_entry(m, a, "ABCDE=first");
+    add_entry(m, a, "abcde=second");
+    add_entry(m, b, " AbCdE =other");
+    add_entry(m, again, "ABCDE=unreached");
+    for (int i = 0; i < 30; ++i) add_entry(m, b, "K" + std::to_string(1000 + i) + "=v");
+    auto answer = [&](const std::string& key) {
+        KeyHit hits[8];
+        const size_t n = m.find_key_everywhere(key, hits, 8);
+        std::vector<std::string> out;
+        for (size_t i = 0; i < std::min<size_t>(n, 8); ++i)
+            out.push_back(*hits[i].section + ":" + std::string(hits[i].value));
+        std::sort(out.begin(), out.end());
+        return std::make_pair(n, out);
+    };
+    const auto read = answer(" abcde ");
+    const auto missing = answer("ABCDF");
+    EXPECT_EQ(m.indexed_keys(), 0u) << "these lookups read the lines";
+    m.build_key_part(IniLines::key_class(5));
+    ASSERT_GT(m.indexed_keys(), 0u);
+    EXPECT_EQ(read, answer(" abcde "));
+    EXPECT_EQ(read.first, 2u);
+    EXPECT_EQ(read.second, (std::vector<std::string>{"5_0:first", "5_1:other"}));
+    EXPECT_EQ(missing, answer("ABCDF"));
+    EXPECT_EQ(missing.first, 0u);
 }
 
 // Catches an index built in small steps that misses a key (one written
