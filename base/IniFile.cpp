@@ -141,6 +141,11 @@ bool IniFile::index_step() {
     return false;
 }
 
+void IniFile::index_all() {
+    ensure_loaded();
+    impl_->build_all_key_parts_on_two_threads();
+}
+
 bool IniFile::advance_load() {
     Impl& m = *impl_;
     if (!m.loader.active()) return true;

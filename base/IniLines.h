@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -443,6 +445,13 @@ class IniLines {
             n = 0;
         };
         for (uint64_t id = first; id <= last; ++id) {
+            if (c != 0) {
+                // The lines of one key length lie among all the others: the
+                // next one is found by a scan of their bytes of key length.
+                const void* next = std::memchr(key_classes.data() + id, c, last - id + 1);
+                if (next == nullptr) break;
+                id = static_cast<uint64_t>(static_cast<const uint8_t*>(next) - key_classes.data());
+            }
             const uint8_t mine = key_classes[id];
             if (mine == 0 || (c != 0 && mine != c)) continue;
             table_of(mine).prefetch(KeyIndex::hash(key(lines[id])));
@@ -454,6 +463,52 @@ class IniLines {
     // Builds every part not built yet.
     void build_all_key_parts() {
         for (size_t c = 1; c < kKeyClasses; ++c) build_key_part(static_cast<uint8_t>(c));
+    }
+    // The same, about half of the keys on a second thread when there are
+    // many (a search over every key length in a program that has not had
+    // the time to index them). The parts share nothing: each has its own
+    // table, and marks only lines of its own key length as shared.
+    void build_all_key_parts_on_two_threads() {
+        constexpr uint64_t kWorthAThread = 200000;  // keys
+        std::vector<uint8_t> todo;
+        uint64_t total = 0;
+        for (size_t c = 1; c < kKeyClasses; ++c) {
+            const auto cls = static_cast<uint8_t>(c);
+            if (indexed(cls) || key_parts[c].count == 0) continue;
+            todo.push_back(cls);
+            total += key_parts[c].count;
+        }
+        if (total < kWorthAThread) return build_all_key_parts();
+        // The largest parts first, each to the side with fewer keys so far.
+        std::sort(todo.begin(), todo.end(),
+                  [&](uint8_t x, uint8_t y) { return key_parts[x].count > key_parts[y].count; });
+        std::vector<uint8_t> mine, theirs;
+        uint64_t my_keys = 0, their_keys = 0;
+        for (uint8_t c : todo) {
+            if (my_keys <= their_keys) {
+                mine.push_back(c);
+                my_keys += key_parts[c].count;
+            } else {
+                theirs.push_back(c);
+                their_keys += key_parts[c].count;
+            }
+        }
+        std::exception_ptr failed;
+        std::thread other([&] {
+            try {
+                for (uint8_t c : theirs) build_key_part(c);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        });
+        try {
+            for (uint8_t c : mine) build_key_part(c);
+        } catch (...) {
+            other.join();
+            throw;
+        }
+        other.join();
+        if (failed) std::rethrow_exception(failed);
     }
     // The number of keys indexed (the first of each key in each section)
     // in the parts built.

@@ -126,6 +126,9 @@ bool query(const CliOptions& o, OpenBase& b, RunContext& ctx, std::vector<std::s
 bool run_search(const CliOptions& options, OpenBase& base, RunContext& ctx,
                 std::vector<std::string>& results) {
     const std::string& c = options.command;
+    // These read the keys of every length: indexed at once, on both cores,
+    // rather than a length at a time as the search comes to it.
+    if (c == "letters" || c == "from" || c == "mask") base.words().ini().index_all();
     if (c == "anagram") return anagram(options, base, ctx, results);
     if (c == "letters") return known_letters(options, base, ctx, results);
     if (c == "from") return from_letters(options, base, ctx, results);

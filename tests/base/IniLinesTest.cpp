@@ -144,6 +144,45 @@ TEST(IniLinesTest, ALookupThatReadsTheLinesAnswersAsTheIndex) {
     EXPECT_EQ(missing.first, 0u);
 }
 
+// Catches a build on two threads that differs from the build on one: a key
+// missed or indexed twice, a shared mark lost (keys in two sections), a part
+// left unbuilt. Enough keys that the second thread is used.
+TEST(IniLinesTest, TheIndexBuiltOnTwoThreadsIsTheIndexBuiltOnOne) {
+    auto fill = [](IniLines& m) {
+        m.clear_lines();
+        const uint32_t a = add_section(m, "a"), b = add_section(m, "b");
+        for (int i = 0; i < 260000; ++i) {
+            // Keys of 2 to 12 characters; every 97th one in both sections.
+            const int length = 2 + i % 11;
+            std::string key = std::to_string(i);
+            key.resize(static_cast<size_t>(length), 'x');
+            key += std::to_string(i / 11);
+            key.resize(static_cast<size_t>(length), 'x');
+            add_entry(m, a, key + "=v");
+            if (i % 97 == 0) add_entry(m, b, key + "=w");
+        }
+    };
+    IniLines one, two;
+    fill(one);
+    fill(two);
+    one.build_all_key_parts();
+    two.build_all_key_parts_on_two_threads();
+    ASSERT_EQ(one.line_count(), two.line_count());
+    EXPECT_EQ(one.indexed_keys(), two.indexed_keys());
+    size_t shared = 0;
+    for (uint32_t id = 0; id < one.line_count(); ++id) {
+        const bool s1 = one.line(id).size_and_kind & Line::kShared;
+        ASSERT_EQ(s1, static_cast<bool>(two.line(id).size_and_kind & Line::kShared)) << id;
+        shared += s1;
+    }
+    EXPECT_GT(shared, 5000u) << "the fixture's keys in both sections are marked";
+    for (int i = 0; i < 260000; i += 1013) {
+        std::string key = std::string(two.key(two.line(static_cast<uint32_t>(3 + i))));
+        KeyHit hits[4];
+        EXPECT_EQ(one.find_key_everywhere(key, hits, 4), two.find_key_everywhere(key, hits, 4));
+    }
+}
+
 // Catches an index built in small steps that misses a key (one written
 // while the steps go on, or one among lines of other lengths), keeps a key
 // twice after a lookup built the part whole midway, or never ends.
