@@ -83,6 +83,7 @@ bool mask(const CliOptions& o, OpenBase& b, RunContext& ctx, std::vector<std::st
     // Read first: it says what is wrong with the pattern.
     const WordPattern rich(pattern, unknown, o.yo);
     WordBase& base = b.words();
+    if (rich.has_run()) base.ini().index_all();  // words of every length from its least on
     if (rich.plain() && pattern.find(unknown) == std::string::npos) {
         // No unknown letter: the pattern is a whole word, whose anagrams are
         // listed as the window lists them (excluded letters play no part),
@@ -127,8 +128,9 @@ bool run_search(const CliOptions& options, OpenBase& base, RunContext& ctx,
                 std::vector<std::string>& results) {
     const std::string& c = options.command;
     // These read the keys of every length: indexed at once, on both cores,
-    // rather than a length at a time as the search comes to it.
-    if (c == "letters" || c == "from" || c == "mask") base.words().ini().index_all();
+    // rather than a length at a time as the search comes to it (so does a
+    // pattern with a run: see mask).
+    if (c == "letters" || c == "from") base.words().ini().index_all();
     if (c == "anagram") return anagram(options, base, ctx, results);
     if (c == "letters") return known_letters(options, base, ctx, results);
     if (c == "from") return from_letters(options, base, ctx, results);
