@@ -129,16 +129,9 @@ bool IniFile::load_step() {
 }
 
 bool IniFile::index_step() {
-    Impl& m = *impl_;
-    if (m.loader.active()) return true;
-    for (size_t c = 1; c < IniLines::kKeyClasses; ++c) {
-        const auto cls = static_cast<uint8_t>(c);
-        if (m.indexed(cls) || !m.has_keys_of(cls)) continue;
-        // About a millisecond of work a step.
-        m.build_key_part_some(cls, 1u << 16);
-        return true;
-    }
-    return false;
+    if (impl_->loader.active()) return true;
+    // About a millisecond of work a step.
+    return impl_->build_next_key_part_some(1u << 16);
 }
 
 void IniFile::index_all() {

@@ -208,8 +208,6 @@ class IniLines {
     const uint32_t* letter_masks() const { return letters.data(); }
     // The key part of a line (0 for a line that is no entry of a section).
     uint8_t key_class_of(uint32_t id) const { return key_classes[id]; }
-    // Whether any entry has a key of that part.
-    bool has_keys_of(uint8_t c) const { return key_parts[c].count != 0; }
     // The lines before the first section.
     const std::vector<uint32_t>& preamble() const { return preamble_; }
     size_t section_count() const { return sections.size(); }
@@ -459,6 +457,17 @@ class IniLines {
             if (n == kGroup) flush();
         }
         flush();
+    }
+    // Goes on building the first part not built yet (see
+    // build_key_part_some); false when every part is built.
+    bool build_next_key_part_some(uint32_t budget) {
+        for (size_t c = 1; c < kKeyClasses; ++c) {
+            const auto cls = static_cast<uint8_t>(c);
+            if (indexed(cls) || key_parts[c].count == 0) continue;
+            build_key_part_some(cls, budget);
+            return true;
+        }
+        return false;
     }
     // Builds every part not built yet.
     void build_all_key_parts() {

@@ -681,17 +681,26 @@ TEST(WordBaseWhileAnotherWrites, AFailureWhileAddingAgainLosesNoWord) {
     EXPECT_EQ(words, (std::vector<std::string>{"волос"_w}));
 }
 
+namespace {
+
+// A base in a fresh folder whose file system fails where a test says.
+struct BaseOnFaultyFiles {
+    TempDir dir;
+    const std::string path = dir.file("litomer.INI");
+    litomer::test::FaultyFileSystem fs;
+    IniFile ini{path, fs};
+    WordBase base{ini};
+};
+
+}  // namespace
+
 // Catches a batch whose write failed and whose words were then lost: a batch
 // closed while its write fails keeps the words, and the next single add
 // writes them with its own.
 TEST(WordBaseWhileAnotherWrites, WordsOfAFailedBatchGoInWithTheNextAdd) {
-    using litomer::test::FaultyFileSystem;
-    using Op = FaultyFileSystem::Op;
-    TempDir dir;
-    const std::string path = dir.file("litomer.INI");
-    FaultyFileSystem fs;
-    IniFile ini(path, fs);
-    WordBase base(ini);
+    using Op = litomer::test::FaultyFileSystem::Op;
+    BaseOnFaultyFiles b;
+    auto& [dir, path, fs, ini, base] = b;
     ASSERT_EQ(base.add_word("кот"_w), Added::kAdded);
     base.begin_batch();
     ASSERT_EQ(base.add_word("лето"_w), Added::kAdded);
@@ -712,13 +721,9 @@ TEST(WordBaseWhileAnotherWrites, WordsOfAFailedBatchGoInWithTheNextAdd) {
 // Catches a batch whose end threw from its destructor while another error was
 // on its way (the program ended), and words such an end dropped.
 TEST(WordBaseWhileAnotherWrites, ABatchLeftByAnErrorEndsQuietlyAndKeepsItsWords) {
-    using litomer::test::FaultyFileSystem;
-    using Op = FaultyFileSystem::Op;
-    TempDir dir;
-    const std::string path = dir.file("litomer.INI");
-    FaultyFileSystem fs;
-    IniFile ini(path, fs);
-    WordBase base(ini);
+    using Op = litomer::test::FaultyFileSystem::Op;
+    BaseOnFaultyFiles b;
+    auto& [dir, path, fs, ini, base] = b;
     try {
         WriteBatch batch(base, std::chrono::hours(1));
         ASSERT_EQ(base.add_word("лето"_w), Added::kAdded);
