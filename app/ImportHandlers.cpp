@@ -56,15 +56,23 @@ void TForm1::run_import(const std::function<AddFileText()>& open, const std::str
             const auto r = std::to_chars(digits, digits + sizeof digits, n);
             text.append(digits, r.ptr);
         };
-        const auto show = [&](const ImportCounts& c) {
+        const auto set_counts = [&](const ImportCounts& c) {
             text.assign(total).append(poured);
             append_number(c.added);
             text.append(there);
             append_number(c.lines - c.added);
             StatusBar1.Panels(3).setText(text);
+        };
+        // The counts are on screen after every line: the panel is painted
+        // only by a pump, so its text is made for the lines after which the
+        // window does pump, and once more after the last line.
+        const auto show = [&](const ImportCounts& c) {
+            if (!ui::Application->PumpDue()) return;
+            set_counts(c);
             ui::Application->ProcessMessages();
         };
-        import_list(state.base, file, batch, {go_on, show});
+        const ImportCounts counts = import_list(state.base, file, batch, {go_on, show});
+        if (state.running) set_counts(counts);
         // The last words reach the file while the window still answers.
         if (state.running) {
             // Once a stop has ended the run, the rest is done without

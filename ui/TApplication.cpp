@@ -74,6 +74,10 @@ std::chrono::steady_clock::time_point TApplication::SystemClock() {
     return std::chrono::steady_clock::now();
 }
 
+bool TApplication::PumpDue() const {
+    return force_pump_ || clock_() - last_pump_ >= kPumpInterval;
+}
+
 void TApplication::ProcessMessages() {
     const auto now = clock_();
     if (!force_pump_ && now - last_pump_ < kPumpInterval) return;

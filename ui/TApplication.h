@@ -44,6 +44,11 @@ class TApplication {
     // the next call process whatever the clock says (a run's first pump).
     void ProcessMessages();
     void ForceNextPump() { force_pump_ = true; }
+    // True when the next ProcessMessages would process events. Until then
+    // nothing is painted, so a caller may leave work that only shows on
+    // screen (a progress text set a million times a run) to the calls
+    // where this is true.
+    bool PumpDue() const;
     static constexpr std::chrono::milliseconds kPumpInterval{5};
 
     // The clock the pump goes by: SystemClock unless a test sets its own

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "tests/handlers/HandlerFixture.h"
+#include "ui/TApplication.h"
 
 namespace litomer::test {
 namespace {
@@ -60,6 +63,68 @@ TEST_F(ImportHandlersTest, ThreeNewWordsTwice) {
     texts = import_with_progress();
     EXPECT_EQ(texts[texts.size() - 2], "Из: 3 Залил: 0 Есть: 3"_w);
     EXPECT_EQ(boxes().messages, Texts{kDone});
+}
+
+// The pump's clock in the progress test: each reading moves it by the step.
+std::chrono::milliseconds clock_step{0};
+std::chrono::steady_clock::time_point stepping_now;
+std::chrono::steady_clock::time_point stepping_clock() {
+    stepping_now += clock_step;
+    return stepping_now;
+}
+
+// The progress text is made only for the lines after which the window pumps
+// (nothing is painted in between). Catches a text left stale at a pump (with
+// a pump after every line, every line's counts must have been shown), and
+// final counts that never reach the panel when no pump follows the last line.
+TEST_F(ImportHandlersTest, TheCountsAreShownAtEveryPumpAndAfterTheLastLine) {
+    using namespace std::chrono_literals;
+    struct RestoreClock {
+        ~RestoreClock() { ui::Application->setClock(nullptr); }
+    } restore;
+    ui::Application->setClock(&stepping_clock);
+    write_add_file("кит\r\nсом\r\n\r\nёрш\r\n"_w);
+    const std::string idle = panel(3);
+    struct Case {
+        std::chrono::milliseconds step;
+        std::vector<const char*> texts;
+    } cases[] = {
+        {1h,
+         {"Из: 4 Залил: 1 Есть: 0", "Из: 4 Залил: 2 Есть: 0", "Из: 4 Залил: 2 Есть: 1",
+          "Из: 4 Залил: 3 Есть: 1"}},
+        // Only the run's first pump is forced; the clock never moves after.
+        {0ms, {"Из: 4 Залил: 1 Есть: 0", "Из: 4 Залил: 3 Есть: 1"}},
+    };
+    // What panel 3 holds at each pump, read by a queued call that queues
+    // itself again (a call queued while events are processed waits for the
+    // next pump); a text the same as the one before is not listed again.
+    std::vector<std::string> at_pumps;
+    bool watching = false;
+    QObject receiver;
+    std::function<void()> watch = [&] {
+        if (!watching) return;
+        if (at_pumps.empty() || at_pumps.back() != panel(3)) at_pumps.push_back(panel(3));
+        QMetaObject::invokeMethod(&receiver, watch, Qt::QueuedConnection);
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(base_path());
+        clock_step = c.step;
+        at_pumps.clear();
+        watching = true;
+        QMetaObject::invokeMethod(&receiver, watch, Qt::QueuedConnection);
+        std::vector<std::string> texts = import_with_progress();
+        watching = false;
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), idle);
+        texts.pop_back();
+        std::vector<std::string> expected;
+        for (const char* t : c.texts) expected.push_back(utf8_to_cp1251(t));
+        EXPECT_EQ(texts, expected) << "clock step " << c.step.count() << " ms";
+        if (c.step > 0ms) {
+            EXPECT_EQ(at_pumps, expected) << "the text each pump showed";
+        }
+    }
 }
 
 TEST_F(ImportHandlersTest, LineEndsOfEveryKindBlankLinesAndAnEmptyFile) {
