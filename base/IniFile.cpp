@@ -40,7 +40,8 @@ struct IniFile::Impl : IniLines {
     uint64_t written_version = 0;  // the change count the file holds
     PendingWrite pending;
     IniWriter writer;
-    std::string entry_text;  // room to make an entry's line in
+    std::string entry_text;       // room to make an entry's line in
+    uint32_t last_value_end = 0;  // see IniFile::last_value_end
 
     FileSystem& fs;
     IniLoader loader{fs};
@@ -415,6 +416,7 @@ void IniFile::write_entry(std::string_view section, std::string_view key, std::s
     if (m.value(m.line(id)) == value) return;
     // A changed value stays on its line; the key keeps its spelling.
     m.set_entry_text(id, std::string(m.key(m.line(id))) + "=" + std::string(value));
+    m.last_value_end = m.line(id).off + m.line(id).len();
     ++m.version;
     if (batch_depth_ == 0) write_file();
 }
@@ -440,9 +442,33 @@ void IniFile::append_entry(uint32_t sec, std::string_view key, std::string_view 
     // "key=value" made in a buffer kept from entry to entry.
     std::string& text = m.entry_text;
     text.assign(key).append(1, '=').append(value);
-    m.append_line(sec, text);
+    const uint32_t id = m.append_line(sec, text);
+    m.last_value_end = m.line(id).off + m.line(id).len();
     ++m.version;
     if (batch_depth_ == 0) write_file();
+}
+
+void IniFile::add_drop_watch(DropWatch& watch) {
+    impl_->add_drop_watch(watch);
+}
+
+void IniFile::remove_drop_watch(DropWatch& watch) {
+    impl_->remove_drop_watch(watch);
+}
+
+uint32_t IniFile::last_value_end() const {
+    return impl_->last_value_end;
+}
+
+std::string_view IniFile::peek_rest_of_line(uint32_t place) const {
+    // Every text a write puts in memory is followed there by CR LF.
+    const char* p = impl_->at(place);
+    size_t n = 0;
+    while (p[n] != '\r') {
+        ++n;
+        LITOMER_CHECK(n <= kMaxLine, "peek_rest_of_line: no line ends after the place");
+    }
+    return {p, n};
 }
 
 void IniFile::begin_batch() {

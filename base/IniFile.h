@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "base/KeyHit.h"
+#include "base/LinesDropWatch.h"
 
 namespace litomer {
 
@@ -210,6 +211,22 @@ class IniFile {
     // Reads the file again, dropping the changes not yet written and any
     // write under way. Raises as a first reading does.
     void reread();
+    // Told before the copy in memory is dropped (the file read again, a
+    // failed write, a file found unreadable) while its texts can still be
+    // read: a caller that keeps places of texts in the copy (see
+    // last_value_end) copies out what it needs then. A watch is removed
+    // before it dies.
+    using DropWatch = LinesDropWatch;
+    void add_drop_watch(DropWatch& watch);
+    void remove_drop_watch(DropWatch& watch);
+    // The place just past the value of the entry that the last
+    // WriteString or append_entry_at put in memory: its last n bytes begin
+    // at that place minus n. Places hold until the copy is dropped.
+    uint32_t last_value_end() const;
+    // The text from a place inside a value a write put in memory (as
+    // last_value_end gives it) up to the end of its line.
+    std::string_view peek_rest_of_line(uint32_t place) const;
+
     // The number of batches open (0: every write goes to the file at once).
     int batch_depth() const { return batch_depth_; }
 

@@ -21,6 +21,7 @@
 #include "base/KeyHit.h"
 #include "base/KeyIndex.h"
 #include "base/LetterKey.h"
+#include "base/LinesDropWatch.h"
 
 namespace litomer {
 
@@ -309,8 +310,20 @@ class IniLines {
         return static_cast<uint8_t>(1 + std::min<size_t>(length, kKeyClasses - 2));
     }
 
-    // Forgets every line.
+    // Watches told before the lines are forgotten (see clear_lines); a
+    // watch is removed before it dies.
+    void add_drop_watch(LinesDropWatch& watch) { drop_watches_.push_back(&watch); }
+    void remove_drop_watch(LinesDropWatch& watch) {
+        const auto it = std::find(drop_watches_.begin(), drop_watches_.end(), &watch);
+        LITOMER_CHECK(it != drop_watches_.end(), "remove_drop_watch: no such watch");
+        drop_watches_.erase(it);
+    }
+
+    // Forgets every line, once the watches have been told.
     void clear_lines() {
+        if (!lines.empty()) {
+            for (LinesDropWatch* watch : drop_watches_) watch->before_drop();
+        }
         buffer.clear();
         buffer_span = 0;
         arena.clear();
@@ -702,6 +715,7 @@ class IniLines {
     // Bulk work (see reserve) keeps every key in one table, key_parts[0]'s,
     // sized once, so that adding a million keys never rehashes a part.
     bool one_table = false;
+    std::vector<LinesDropWatch*> drop_watches_;  // kept when the lines are forgotten
 };
 
 }  // namespace litomer

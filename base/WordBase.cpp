@@ -105,7 +105,19 @@ bool is_own_letter_key(std::string_view key) {
 
 }  // namespace
 
-WordBase::WordBase(IniFile& ini) : ini_(ini) {}
+WordBase::WordBase(IniFile& ini) : ini_(ini) {
+    ini_.add_drop_watch(keep_pending_text_);
+}
+
+WordBase::~WordBase() {
+    ini_.remove_drop_watch(keep_pending_text_);
+}
+
+void WordBase::KeepPendingText::before_drop() {
+    WordBase& b = base_;
+    if (!b.pending_.has_places()) return;
+    b.pending_.keep_text([&b](uint32_t place) { return b.ini_.peek_rest_of_line(place); });
+}
 
 void WordBase::update_cache() {
     if (cache_load_generation_ != ini_.load_generation()) {
@@ -248,7 +260,11 @@ WordBase::Added WordBase::add_prepared(PreparedWord& p) {
     ini_.refresh();
     if (ini_.batch_depth() > 0) {
         if (!store(p.word, k)) return Added::kAlreadyThere;
-        pending_.add(p.word);
+        // The word ends the value just written: its place there is kept.
+        const uint32_t place = ini_.last_value_end() - static_cast<uint32_t>(p.word.size());
+        LITOMER_CHECK(ini_.peek_rest_of_line(place) == p.word,
+                      "add_word: the word just stored is not where its value ends");
+        pending_.add_place(place);
         return Added::kAdded;
     }
     if (!pending_.empty()) {

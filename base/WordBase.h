@@ -32,6 +32,7 @@ class WordBase {
     static constexpr int kMaxWordLength = 255;
 
     explicit WordBase(IniFile& ini);
+    ~WordBase();
     WordBase(const WordBase&) = delete;
     WordBase& operator=(const WordBase&) = delete;
 
@@ -169,10 +170,24 @@ class WordBase {
     int locate_key(int length, int buckets, std::string_view key, std::string_view& value,
                    size_t* entries = nullptr);
 
+    // Turns the waiting words kept as places in the copy in memory into
+    // text before that copy is dropped.
+    class KeepPendingText final : public IniFile::DropWatch {
+      public:
+        explicit KeepPendingText(WordBase& base) : base_(base) {}
+        void before_drop() override;
+
+      private:
+        WordBase& base_;
+    };
+
     IniFile& ini_;
     // Words a batch added since its last write reached the file, in the
     // order added; those before written_mark_ are in the write under way.
+    // Kept as the places of their texts in the copy in memory while it
+    // lives (see keep_pending_text_).
     PendingWords pending_;
+    KeepPendingText keep_pending_text_{*this};
     PendingWords::Mark written_mark_;
     // The waiting words may be missing from memory: the next write reads the
     // file again and adds them again.

@@ -64,3 +64,44 @@ TEST(PendingWordsTest, AWordLongerThanAChunkStaysWholeAndALineBreakIsRefused) {
     p.add("b");
     EXPECT_EQ(words_of(p), (std::vector<std::string>{"a", huge, "b"}));
 }
+
+// Words kept as places in the copy in memory. Catches places turned into
+// text out of order or at the wrong place, a mark taken before the places
+// became text that then drops too many or too few words, and words read
+// while still kept as places (the copy they point into may be gone).
+TEST(PendingWordsTest, PlacesBecomeTextInOrderAndMarksCountWordsAcrossBoth) {
+    const std::vector<std::string> copy = {"P0", "P1", "P2", "P3", "P4"};
+    const auto text_at = [&](uint32_t place) { return std::string_view(copy.at(place)); };
+    PendingWords p;
+    p.add("T0");
+    p.add("T1");
+    p.add_place(0);
+    p.add_place(1);
+    EXPECT_TRUE(p.has_places());
+    EXPECT_THROW(p.add("T2"), std::logic_error);  // text only before places
+    EXPECT_THROW(words_of(p), std::logic_error);
+    const PendingWords::Mark mark = p.end();  // T0 T1 P0 P1
+    p.add_place(2);
+
+    // A drop that ends among the places, made before and after they became
+    // text, leaves the same words.
+    PendingWords q = p;
+    p.drop_before(PendingWords::Mark{3});
+    p.keep_text(text_at);
+    EXPECT_EQ(words_of(p), (std::vector<std::string>{"P1", "P2"}));
+    q.keep_text(text_at);
+    q.drop_before(PendingWords::Mark{3});
+    EXPECT_EQ(words_of(q), (std::vector<std::string>{"P1", "P2"}));
+
+    // An older mark drops nothing more; a later one drops up to itself.
+    q.drop_before(PendingWords::Mark{1});
+    EXPECT_EQ(words_of(q), (std::vector<std::string>{"P1", "P2"}));
+    q.add_place(3);
+    q.drop_before(mark);
+    EXPECT_TRUE(q.has_places());
+    q.keep_text(text_at);
+    EXPECT_EQ(words_of(q), (std::vector<std::string>{"P2", "P3"}));
+    q.drop_before(q.end());
+    EXPECT_TRUE(q.empty());
+    EXPECT_THROW(q.drop_before(PendingWords::Mark{q.end().words + 1}), std::logic_error);
+}
