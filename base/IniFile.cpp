@@ -27,6 +27,13 @@ namespace litomer {
 
 using ini_line::trim_blanks;
 
+namespace {
+// The bytes a write gathers and writes at a time: about a millisecond of
+// copying, and all the room the gathering takes beside the copy in memory
+// (a larger step only adds to the peak memory of a bulk import's last write).
+constexpr size_t kWriteStep = size_t{1} << 20;
+}  // namespace
+
 // A write of the file under way (see IniWriter).
 struct PendingWrite {
     std::string target;    // the file replaced: the base, its links followed
@@ -490,8 +497,7 @@ bool IniFile::write_step(std::chrono::milliseconds every) {
         if (std::chrono::steady_clock::now() - last_write_ < every) return false;
         begin_write();
     }
-    // About 4 MiB a step: a few milliseconds of copying.
-    if (!m.write_some(size_t{4} << 20)) fail_write(errno);
+    if (!m.write_some(kWriteStep)) fail_write(errno);
     return m.write_done();
 }
 
@@ -538,7 +544,7 @@ void IniFile::begin_write() {
 void IniFile::write_rest() {
     Impl& m = *impl_;
     while (!m.write_done())
-        if (!m.write_some(size_t{4} << 20)) fail_write(errno);
+        if (!m.write_some(kWriteStep)) fail_write(errno);
 }
 
 void IniFile::commit_write() {

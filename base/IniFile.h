@@ -159,7 +159,7 @@ class IniFile {
     void checkpoint();
     // A checkpoint spread over many calls, for bulk work that keeps the window
     // responsive: when changes wait and the last write is at least `every`
-    // old, a write begins; each call writes the next few MiB of sections, as
+    // old, a write begins; each call writes the next MiB or so of sections, as
     // they are then; the call that writes the last section replaces the file.
     // The file then holds every change made before the write began; changes
     // made meanwhile reach the file with the next checkpoint at the latest.
@@ -233,7 +233,7 @@ class IniFile {
     // A checkpoint in steps, for a caller that commits it itself: when no
     // write is under way and changes wait, begins one if the last write is
     // at least `every` old (with a non-zero every, the clock is asked once
-    // in 64 calls); writes the next few MiB. True when the new
+    // in 64 calls); writes the next MiB or so. True when the new
     // version is complete and waits for commit_write().
     bool write_step(std::chrono::milliseconds every);
     // Whether a write begun by write_step waits for more steps or its commit.

@@ -1,4 +1,4 @@
-// Writes the word base's lines to a new version of the file, a few MiB a
+// Writes the word base's lines to a new version of the file, a MiB or so a
 // step, in file order: the sections before the next one are written. Each
 // section is written as it is at that moment, so the file always holds every
 // change made before the write began (and some made during it), each key in

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,7 @@ class PendingWords {
                           "PendingWords: a word with a line break");
             append_text(word);
         }
-        places_.clear();
-        places_.shrink_to_fit();
+        places_ = {};
     }
     bool empty() const { return chunks_.empty() && places_.empty(); }
     bool has_places() const { return !places_.empty(); }
@@ -111,9 +111,11 @@ class PendingWords {
 
     static constexpr size_t kChunk = size_t{1} << 20;
     std::vector<std::string> chunks_;
-    std::vector<uint32_t> places_;  // after the text words, in order
-    uint64_t added_ = 0;            // words ever added
-    uint64_t dropped_ = 0;          // words ever dropped (or cleared)
+    // After the text words, in order; in blocks, so that it grows without
+    // moving (a vector doubling a million places would hold both copies).
+    std::deque<uint32_t> places_;
+    uint64_t added_ = 0;    // words ever added
+    uint64_t dropped_ = 0;  // words ever dropped (or cleared)
 };
 
 }  // namespace litomer

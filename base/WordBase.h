@@ -111,7 +111,7 @@ class WordBase {
     // raises and loses none of them: they are added again at the next
     // write, whenever the file changed or not. Nested batches are counted.
     void begin_batch();
-    // Writes the words waiting, in steps of a few MiB a call when the last
+    // Writes the words waiting, in steps of a MiB or so a call when the last
     // write is at least `every` old (see IniFile::write_step).
     void checkpoint_step(std::chrono::milliseconds every);
     // Writes every word waiting, at once.
