@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <utility>
 
 namespace litomer {
 
@@ -45,7 +47,15 @@ void Block::grow(size_t size) {
         return;
     }
     void* p = ::mremap(data_, size_, round(size), MREMAP_MAYMOVE);
-    if (p == MAP_FAILED) throw std::bad_alloc();
+    if (p == MAP_FAILED) {
+        // A block whose middle was given large pages is several mappings
+        // to the system, which mremap does not move as one: a new block and
+        // a copy.
+        Block bigger(size);
+        std::memcpy(bigger.data_, data_, size_);
+        *this = std::move(bigger);
+        return;
+    }
     data_ = static_cast<char*>(p);
     size_ = round(size);
 }

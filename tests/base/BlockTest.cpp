@@ -22,6 +22,23 @@ TEST(BlockTest, GrowingKeepsTheBytesAndMovingEmptiesTheSource) {
     EXPECT_EQ(none.data(), nullptr);
 }
 
+// A block made large at once has its middle on large pages, which makes it
+// several mappings to the system. Catches a grow that then fails (mremap
+// refuses such a range): an add file of megabytes that grew while it was
+// read ended the import with an allocation error.
+TEST(BlockTest, ABlockMadeLargeAtOnceGrowsAndKeepsItsBytes) {
+    for (const size_t size : {size_t{4} << 20, size_t{9} << 20, size_t{33} << 20}) {
+        Block b(size);
+        for (size_t i = 0; i < size; i += 4096) b.data()[i] = static_cast<char>(i / 4096);
+        b.grow(2 * size + 1);
+        ASSERT_GE(b.size(), 2 * size + 1);
+        size_t wrong = 0;
+        for (size_t i = 0; i < size; i += 4096) wrong += b.data()[i] != static_cast<char>(i / 4096);
+        EXPECT_EQ(wrong, 0u) << size;
+        b.data()[2 * size] = 'x';  // the new room can be written
+    }
+}
+
 // Appending nothing to an empty block copied to no memory (UBSan's report on
 // a base whose first line is empty).
 TEST(BlockTest, AppenderAppendsInOrderAndAppendingNothingNeedsNoMemory) {
