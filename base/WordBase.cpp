@@ -451,6 +451,19 @@ int WordBase::find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::s
     return find_anagrams_of_key(key, results);
 }
 
+bool WordBase::words_in_line(const KeyList& keys, size_t i, int length, std::string_view& key,
+                             std::string_view& words) const {
+    // The keys of a length come from its bucket sections, each of which a
+    // lookup by name reaches: the line holds the words when its key is the
+    // only one of its text in the base and is its own letter key of that length.
+    return keys.current() && ini_.peek_entry_built(keys.line(i), key, words) &&
+           static_cast<int>(key.size()) == length && is_own_letter_key(key);
+}
+
+int WordBase::add_words_of(std::string_view words, std::vector<std::string>& results) {
+    return words.empty() ? 0 : split_words(words, results);
+}
+
 int WordBase::find_anagrams_of_key(std::string_view key, std::vector<std::string>& results) {
     if (is_own_letter_key(key)) return find_by_letter_key(key, results);
     return find_by_letter_key(letter_key(key), results);

@@ -93,6 +93,17 @@ class WordBase {
     // As find_anagrams_of_key for the i-th key of keys, reading the words
     // where the list found the key when that gives the same answer.
     int find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::string>& results);
+    // For a scan that finds the keys of a length first and adds their words
+    // after (see search/KeyScan.h), on more than one thread: for keys that
+    // bucket_keys gathered for that length, true with the key and the text
+    // of its words when find_anagrams_at(keys, i, ...) would read the words
+    // right at the key's line (add them with add_words_of); false when it
+    // would look the key up (then call it). Changes nothing.
+    bool words_in_line(const KeyList& keys, size_t i, int length, std::string_view& key,
+                       std::string_view& words) const;
+    // Appends the words of such a text, lower-cased, in stored order, to
+    // results, as find_anagrams_at does; returns how many.
+    static int add_words_of(std::string_view words, std::vector<std::string>& results);
 
     // The key list the searches gather the keys of one length in (one search
     // runs at a time); it keeps its room from search to search.

@@ -1,9 +1,18 @@
 // The walk the letter searches share: the keys of one length, each tested,
 // the words of those that pass collected.
+//
+// A walk has two steps. First the keys are tested and the texts of the words
+// of those that pass are found, reading the base only (on two threads for
+// the known-letters search over many keys); then the keys are walked in
+// order with one ctx.pump() each, and the words of each key that passed go to
+// the results at its turn, so a stop lands where it would land if each key
+// were tested at its turn.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,18 +22,18 @@
 
 namespace litomer {
 
-// Gathers the keys of the length's bucket sections (ctx.pump() before each
-// section), then takes them in key-list order, or last to first when
-// backwards: ctx.pump() (a stop seen there ends the walk before the key is
-// tested), and when wanted(keys, i) holds, the key's words, lower-cased, in
-// stored order, go to results. A key whose letter_mask lacks a bit of need
-// is not given to wanted (it cannot hold the letters): it is only pumped
-// for, together with the keys around it that are alike. Returns
-// ctx.running(). Raises EConvertError for a section name whose length prefix
-// is no number.
-template <class Wanted>
-bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext& ctx, uint32_t need,
-                         Wanted&& wanted, std::vector<std::string>& results) {
+// A key that passed a walk's test: its place in the key list and, when its
+// words stand on its line (WordBase::words_in_line), their text.
+struct PassedKey {
+    uint32_t index;
+    bool in_line;
+    std::string_view words;
+};
+
+// Gathers the keys of the length's bucket sections into base.search_keys()
+// (ctx.pump() before each section); false when a stop came meanwhile.
+// Raises EConvertError for a section name whose length prefix is no number.
+inline bool gather_keys_of_length(WordBase& base, int length, RunContext& ctx) {
     KeyList& keys = base.search_keys();
     keys.clear();
     const int sections = base.bucket_count(length);
@@ -33,23 +42,95 @@ bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext&
         if (!ctx.running()) break;
         base.bucket_keys(length, k, keys);
     }
+    return ctx.running();
+}
+
+// The keys at walking places [from, to) of keys (gathered for that length;
+// walking place n is key n, or key count-1-n when backwards) whose
+// letter_mask holds every bit of need and for which test(keys, i) holds,
+// appended to out in walking order. Reads the base only, and calls nothing
+// else of it: two calls may run at once on the two halves of a list, each
+// with a test of its own.
+template <class Test>
+void find_passed_keys(const WordBase& base, const KeyList& keys, int length, size_t from, size_t to,
+                      bool backwards, uint32_t need, Test& test, std::vector<PassedKey>& out) {
     const size_t count = keys.size();
-    auto lacks = [&](size_t n) {
-        const size_t i = backwards ? count - 1 - n : n;
-        return (keys.letters(i) & need) != need;
-    };
-    size_t n = 0;  // the keys before the n-th in walking order are done
+    auto at = [&](size_t n) { return backwards ? count - 1 - n : n; };
+    // A block of keys is passed over by their masks first; when the masks
+    // ask for letters, the records and texts of the keys left are then
+    // fetched from memory some keys ahead of their turn (a scan that asks
+    // nothing of the masks mostly passes over keys by a test of its own).
+    constexpr size_t kBlock = 2048, kRecordAhead = 16, kTextAhead = 8;
+    const bool fetch = need != 0;
+    uint32_t left[kBlock];
+    for (size_t n = from; n < to;) {
+        const size_t end = std::min(to, n + kBlock);
+        size_t m = 0;
+        for (; n < end; ++n) {
+            const size_t i = at(n);
+            left[m] = static_cast<uint32_t>(i);
+            m += (keys.letters(i) & need) == need;
+        }
+        if (fetch)
+            for (size_t j = 0; j < std::min(m, kRecordAhead); ++j) keys.fetch_ahead(left[j], false);
+        for (size_t j = 0; j < m; ++j) {
+            if (fetch && j + kRecordAhead < m) keys.fetch_ahead(left[j + kRecordAhead], false);
+            if (fetch && j + kTextAhead < m) keys.fetch_ahead(left[j + kTextAhead], true);
+            const size_t i = left[j];
+            if (!test(keys, i)) continue;
+            std::string_view key, words;
+            const bool in_line = base.words_in_line(keys, i, length, key, words);
+            out.push_back({static_cast<uint32_t>(i), in_line, words});
+        }
+    }
+}
+
+// The words of a passed key, lower-cased, in stored order, to results.
+inline void add_passed_words(WordBase& base, const KeyList& keys, const PassedKey& p,
+                             std::vector<std::string>& results) {
+    if (p.in_line)
+        WordBase::add_words_of(p.words, results);
+    else
+        base.find_anagrams_at(keys, p.index, results);
+}
+
+// Gathers the keys of the length's bucket sections (ctx.pump() before each
+// section), then takes them in key-list order, or last to first when
+// backwards: ctx.pump() (a stop seen there ends the walk before the key is
+// tested), and when wanted(keys, i) holds, the key's words, lower-cased, in
+// stored order, go to results. A key whose letter_mask lacks a bit of need
+// is not given to wanted (it cannot hold the letters): it is only pumped
+// for, together with the keys around it that are alike. wanted is a test
+// without effects: it may be asked of a key before the key's turn. Returns
+// ctx.running(). Raises EConvertError for a section name whose length
+// prefix is no number.
+template <class Wanted>
+bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext& ctx, uint32_t need,
+                         Wanted&& wanted, std::vector<std::string>& results) {
+    KeyList& keys = base.search_keys();
+    if (!gather_keys_of_length(base, length, ctx)) {
+        keys.clear();
+        return false;
+    }
+    const size_t count = keys.size();
+    // Whether a key stands in another section too is known once its length
+    // is indexed: the words of the others are then read on their lines.
+    if (count > 0) base.ini().index_key_length(static_cast<size_t>(length));
+    std::vector<PassedKey> passed;
+    find_passed_keys(base, keys, length, 0, count, backwards, need, wanted, passed);
+    auto place = [&](size_t i) { return backwards ? count - 1 - i : i; };
+    size_t n = 0;     // the keys before the n-th in walking order are done
+    size_t next = 0;  // the next of passed
     while (n < count && ctx.running()) {
-        // The next key to test; a key that is gone has every bit and is tested.
-        size_t m = n;
-        if (keys.current())
-            while (m < count && lacks(m)) ++m;
+        // The next key to take words from. Once the base was read again the
+        // keys are gone: each is taken in turn and gives nothing.
+        const bool current = keys.current();
+        const size_t m = !current ? n : next < passed.size() ? place(passed[next].index) : count;
         const size_t pumps = m - n + (m < count ? 1 : 0);
         if (ctx.pump_many(pumps) < pumps || !ctx.running()) break;
         if (m == count) break;
         n = m + 1;
-        const size_t i = backwards ? count - 1 - m : m;
-        if (!lacks(m) && wanted(keys, i)) base.find_anagrams_at(keys, i, results);
+        if (current && keys.current()) add_passed_words(base, keys, passed[next++], results);
     }
     keys.clear();
     return ctx.running();

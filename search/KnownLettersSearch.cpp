@@ -1,6 +1,8 @@
 #include "search/KnownLettersSearch.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 #include "base/KeyList.h"
 #include "search/FoldedMultiset.h"
@@ -10,6 +12,51 @@
 
 namespace litomer {
 
+namespace {
+
+// Keys of a length at least this many are tested on two threads.
+constexpr size_t kWorthAThread = 65536;
+
+// The keys of base.search_keys() (gathered for that length) that hold the
+// letters, last to first, with their words' texts: the upper half of the
+// list on a second thread when it is long. Reads the base only.
+void find_holding_keys(const WordBase& base, const KeyList& keys, int length,
+                       const LetterMultiset& wanted, std::vector<PassedKey>& passed) {
+    const size_t count = keys.size();
+    auto run = [&](size_t from, size_t to, const LetterMultiset& letters,
+                   std::vector<PassedKey>& out) {
+        auto test = [&letters](const KeyList& list, size_t i) {
+            return letters.contained_in_upper_after_mask(list[i]);
+        };
+        find_passed_keys(base, keys, length, from, to, true, letters.mask(), test, out);
+    };
+    if (count < kWorthAThread) return run(0, count, wanted, passed);
+    // Walking places [0, half) are the last keys: this thread's, first in
+    // the answer; the other thread counts in a copy of the letters.
+    const size_t half = count / 2;
+    const LetterMultiset theirs_letters = wanted;
+    std::vector<PassedKey> theirs;
+    std::exception_ptr failed;
+    std::thread other([&] {
+        try {
+            run(half, count, theirs_letters, theirs);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    try {
+        run(0, half, wanted, passed);
+    } catch (...) {
+        other.join();
+        throw;
+    }
+    other.join();
+    if (failed) std::rethrow_exception(failed);
+    passed.insert(passed.end(), theirs.begin(), theirs.end());
+}
+
+}  // namespace
+
 bool search_known_letters(WordBase& base, std::string_view letters, int n, int longest,
                           RunContext& ctx, std::vector<std::string>& results) {
     const LetterMultiset wanted(letters);
@@ -17,48 +64,39 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
     ProgressGuard guard;
     KeyList& keys = base.search_keys();
     keys.clear();
+    std::vector<PassedKey> passed;
     for (int length = n; length <= longest && ctx.running(); ++length) {
         base.refresh();
-        const int sections = base.bucket_count(length);
-        keys.clear();
-        for (int k = 0; k < sections && ctx.running(); ++k) {
-            ctx.pump();
-            if (!ctx.running()) break;
-            base.bucket_keys(length, k, keys);
+        if (!gather_keys_of_length(base, length, ctx)) {
+            keys.clear();
+            break;
         }
         const long long a = static_cast<long long>(length) - n;
         const long long count = static_cast<long long>(keys.size());
+        // Whether a key stands in another section too is known once its
+        // length is indexed: the words of the others are read on their lines.
+        if (count > 0) base.ini().index_key_length(static_cast<size_t>(length));
+        passed.clear();
+        find_holding_keys(base, keys, length, wanted, passed);
         // p = 100 - idx*100/count changes only when idx falls below the first
         // index of its hundredth: it is worked out only there.
         long long below = count;
         // Keys are taken from the last to the first, one pump each. The keys
-        // that neither pass the mask nor change the progress text are
+        // that neither hold the letters nor change the progress text are
         // pumped for at once with the next key that does: nothing else
         // would happen for them.
         long long next = count;  // the keys from next on are done
-        const uint32_t need = wanted.mask();
-        // The records of the keys that pass are fetched from memory
-        // kRecordAhead keys ahead of their turn, their texts kTextAhead
-        // ahead: the keys above these marks were looked at.
-        constexpr long long kRecordAhead = 32, kTextAhead = 16;
-        long long record_mark = count, text_mark = count;
-        auto fetch_ahead = [&](long long idx) {
-            if (!keys.current()) return;
-            for (; record_mark > 0 && record_mark > idx - kRecordAhead; --record_mark)
-                if ((keys.letters(static_cast<size_t>(record_mark - 1)) & need) == need)
-                    keys.fetch_ahead(static_cast<size_t>(record_mark - 1), false);
-            for (; text_mark > 0 && text_mark > idx - kTextAhead; --text_mark)
-                if ((keys.letters(static_cast<size_t>(text_mark - 1)) & need) == need)
-                    keys.fetch_ahead(static_cast<size_t>(text_mark - 1), true);
-        };
+        size_t ahead = 0;        // the next of passed
         while (next > 0 && ctx.running()) {
             const long long floor = std::min(next, below) - 1;
+            // Once the base was read again the keys are gone: each is taken
+            // in turn and gives nothing.
+            const bool current = keys.current();
             long long idx = next - 1;
-            if (keys.current()) {
-                while (idx > floor && (keys.letters(static_cast<size_t>(idx)) & need) != need)
-                    --idx;
-            } else {
-                idx = next - 1;  // a key that is gone is tested (and fails)
+            if (current) {
+                const long long hit =
+                    ahead < passed.size() ? static_cast<long long>(passed[ahead].index) : -1;
+                idx = std::max(hit, floor);
             }
             if (idx < 0) {
                 // Neither a key to test nor a text to show is left.
@@ -73,10 +111,11 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
                 below = (q * count + 99) / 100;
                 if (guard.changed(a, 100 - q)) ctx.progress(fraction_progress(a, b, 100 - q));
             }
-            const size_t i = static_cast<size_t>(idx);
-            fetch_ahead(idx);
-            if ((keys.letters(i) & need) == need && wanted.contained_in_upper_after_mask(keys[i]))
-                base.find_anagrams_at(keys, i, results);
+            if (current && ahead < passed.size() &&
+                static_cast<long long>(passed[ahead].index) == idx) {
+                if (keys.current()) add_passed_words(base, keys, passed[ahead], results);
+                ++ahead;
+            }
         }
         keys.clear();
     }
