@@ -355,6 +355,12 @@ bool IniFile::peek_entry_built(uint32_t line, std::string_view& key,
     return true;
 }
 
+void IniFile::fetch_section_ahead(size_t section) const {
+    const Section& sec = impl_->section(static_cast<uint32_t>(section));
+    __builtin_prefetch(&sec);
+    __builtin_prefetch(reinterpret_cast<const char*>(&sec) + sizeof(Section) - 1);
+}
+
 void IniFile::index_key_length(size_t length) {
     LITOMER_CHECK(!impl_->loader.active(), "index_key_length used while the base is being read");
     impl_->build_key_part(IniLines::key_class(length));

@@ -133,6 +133,9 @@ class IniFile {
     // another section is not known then). Safe on several threads at once
     // while no call changes or reads the base otherwise.
     bool peek_entry_built(uint32_t line, std::string_view& key, std::string_view& value) const;
+    // Asks for the record of the section at that place in the file's section
+    // list to be fetched from memory ahead of a peek_keys_at of it.
+    void fetch_section_ahead(size_t section) const;
     // Indexes the keys of that length unless they are indexed (what
     // peek_entry_built needs to answer for them).
     void index_key_length(size_t length);

@@ -170,6 +170,22 @@ void WordBase::bucket_keys(int length, int index, KeyList& out) {
     ini_.peek_keys_at(at[index], out);
 }
 
+void WordBase::length_keys(int length, KeyList& out) {
+    const int sections = bucket_count(length);
+    if (length < 0 || static_cast<size_t>(length) >= bucket_sections_.size()) return;
+    const auto& at = bucket_sections_[length];
+    const size_t n = std::min(static_cast<size_t>(sections), at.size());
+    constexpr size_t kAhead = 8;
+    auto fetch = [&](size_t k) {
+        if (k < n && at[k] != kNoSection) ini_.fetch_section_ahead(at[k]);
+    };
+    for (size_t k = 0; k < kAhead; ++k) fetch(k);
+    for (size_t k = 0; k < n; ++k) {
+        fetch(k + kAhead);
+        if (at[k] != kNoSection) ini_.peek_keys_at(at[k], out);
+    }
+}
+
 int WordBase::largest_length_prefix() {
     ini_.refresh();
     update_cache();

@@ -137,6 +137,9 @@ class WordBase {
     // Appends the keys of bucket section "<length>_<index>" to out, as
     // IniFile::peek_keys does for that name, without looking the name up.
     void bucket_keys(int length, int index, KeyList& out);
+    // bucket_keys for each bucket of that length in turn (the sections read
+    // from memory some buckets ahead). Raises as bucket_count.
+    void length_keys(int length, KeyList& out);
 
     // The largest numeric length prefix among the section names that hold
     // "_", skipping names whose prefix is no number or above kMaxWordLength:

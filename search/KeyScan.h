@@ -1,12 +1,12 @@
 // The walk the letter searches share: the keys of one length, each tested,
 // the words of those that pass collected.
 //
-// A walk has two steps. First the keys are tested and the texts of the words
-// of those that pass are found, reading the base only (on two threads for
-// the known-letters search over many keys); then the keys are walked in
-// order with one ctx.pump() each, and the words of each key that passed go to
-// the results at its turn, so a stop lands where it would land if each key
-// were tested at its turn.
+// A walk has two steps. First the keys are tested and the words of those
+// that pass are made, reading the base only, the keys' records and texts
+// fetched from memory ahead of their turn; then the keys are walked in order
+// with one ctx.pump() each, and the words of each key that passed go to the
+// results at its turn, so a stop lands where it would land if each key were
+// tested at its turn.
 #pragma once
 
 #include <algorithm>
@@ -22,12 +22,34 @@
 
 namespace litomer {
 
-// A key that passed a walk's test: its place in the key list and, when its
-// words stand on its line (WordBase::words_in_line), their text.
+// A key that passed a walk's test, found before its turn: its place in the
+// key list and, when its words stand on its line (WordBase::words_in_line),
+// where they are in the found words.
 struct PassedKey {
     uint32_t index;
     bool in_line;
-    std::string_view words;
+    uint32_t first;  // its words: FoundKeys::words[first .. first + count)
+    uint32_t count;
+};
+
+// The keys that passed, in walking order, and the words of those whose
+// words stand on their lines, lower-cased, in stored order (made before the
+// walk).
+struct FoundKeys {
+    std::vector<PassedKey> keys;
+    std::vector<std::string> words;
+    void clear() {
+        keys.clear();
+        words.clear();
+    }
+    // Adds the i-th key of the list; words: the text of its words when
+    // in_line.
+    void add(size_t i, bool in_line, std::string_view text) {
+        const size_t first = words.size();
+        if (in_line) WordBase::add_words_of(text, words);
+        keys.push_back({static_cast<uint32_t>(i), in_line, static_cast<uint32_t>(first),
+                        static_cast<uint32_t>(words.size() - first)});
+    }
 };
 
 // Gathers the keys of the length's bucket sections into base.search_keys()
@@ -36,24 +58,23 @@ struct PassedKey {
 inline bool gather_keys_of_length(WordBase& base, int length, RunContext& ctx) {
     KeyList& keys = base.search_keys();
     keys.clear();
-    const int sections = base.bucket_count(length);
-    for (int k = 0; k < sections && ctx.running(); ++k) {
-        ctx.pump();
-        if (!ctx.running()) break;
-        base.bucket_keys(length, k, keys);
-    }
-    return ctx.running();
+    // The pumps first, then the sections at once: the keys are only looked
+    // at once every section's pump is made.
+    const auto sections = static_cast<size_t>(base.bucket_count(length));
+    if (!ctx.running() || ctx.pump_many(sections) < sections || !ctx.running()) return false;
+    base.length_keys(length, keys);
+    return true;
 }
 
 // The keys at walking places [from, to) of keys (gathered for that length;
 // walking place n is key n, or key count-1-n when backwards) whose
-// letter_mask holds every bit of need and for which test(keys, i) holds,
-// appended to out in walking order. Reads the base only, and calls nothing
-// else of it: two calls may run at once on the two halves of a list, each
-// with a test of its own.
-template <class Test>
+// letter_mask holds every bit of need and that pass the test, added to out
+// in walking order. The test is test(keys, i), asked before the key's line
+// is read; with KeyFirst, test(key), asked with the key's text once its line
+// is read. Reads the base only.
+template <bool KeyFirst = false, class Test>
 void find_passed_keys(const WordBase& base, const KeyList& keys, int length, size_t from, size_t to,
-                      bool backwards, uint32_t need, Test& test, std::vector<PassedKey>& out) {
+                      bool backwards, uint32_t need, Test& test, FoundKeys& out) {
     const size_t count = keys.size();
     auto at = [&](size_t n) { return backwards ? count - 1 - n : n; };
     // A block of keys is passed over by their masks first; when the masks
@@ -77,21 +98,29 @@ void find_passed_keys(const WordBase& base, const KeyList& keys, int length, siz
             if (fetch && j + kRecordAhead < m) keys.fetch_ahead(left[j + kRecordAhead], false);
             if (fetch && j + kTextAhead < m) keys.fetch_ahead(left[j + kTextAhead], true);
             const size_t i = left[j];
-            if (!test(keys, i)) continue;
             std::string_view key, words;
-            const bool in_line = base.words_in_line(keys, i, length, key, words);
-            out.push_back({static_cast<uint32_t>(i), in_line, words});
+            if constexpr (KeyFirst) {
+                const bool in_line = base.words_in_line(keys, i, length, key, words);
+                if (!test(in_line ? key : keys[i])) continue;
+                out.add(i, in_line, words);
+            } else {
+                if (!test(keys, i)) continue;
+                out.add(i, base.words_in_line(keys, i, length, key, words), words);
+            }
         }
     }
 }
 
-// The words of a passed key, lower-cased, in stored order, to results.
-inline void add_passed_words(WordBase& base, const KeyList& keys, const PassedKey& p,
-                             std::vector<std::string>& results) {
-    if (p.in_line)
-        WordBase::add_words_of(p.words, results);
-    else
+// The words of a passed key, lower-cased, in stored order, to results (the
+// found words are moved there).
+inline void add_passed_words(WordBase& base, const KeyList& keys, FoundKeys& found,
+                             const PassedKey& p, std::vector<std::string>& results) {
+    if (!p.in_line) {
         base.find_anagrams_at(keys, p.index, results);
+        return;
+    }
+    for (uint32_t w = p.first; w < p.first + p.count; ++w)
+        results.push_back(std::move(found.words[w]));
 }
 
 // Gathers the keys of the length's bucket sections (ctx.pump() before each
@@ -116,8 +145,9 @@ bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext&
     // Whether a key stands in another section too is known once its length
     // is indexed: the words of the others are then read on their lines.
     if (count > 0) base.ini().index_key_length(static_cast<size_t>(length));
-    std::vector<PassedKey> passed;
-    find_passed_keys(base, keys, length, 0, count, backwards, need, wanted, passed);
+    FoundKeys found;
+    find_passed_keys(base, keys, length, 0, count, backwards, need, wanted, found);
+    const std::vector<PassedKey>& passed = found.keys;
     auto place = [&](size_t i) { return backwards ? count - 1 - i : i; };
     size_t n = 0;     // the keys before the n-th in walking order are done
     size_t next = 0;  // the next of passed
@@ -130,7 +160,7 @@ bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext&
         if (ctx.pump_many(pumps) < pumps || !ctx.running()) break;
         if (m == count) break;
         n = m + 1;
-        if (current && keys.current()) add_passed_words(base, keys, passed[next++], results);
+        if (current && keys.current()) add_passed_words(base, keys, found, passed[next++], results);
     }
     keys.clear();
     return ctx.running();

@@ -1,8 +1,6 @@
 #include "search/KnownLettersSearch.h"
 
 #include <algorithm>
-#include <exception>
-#include <thread>
 
 #include "base/KeyList.h"
 #include "search/FoldedMultiset.h"
@@ -12,51 +10,6 @@
 
 namespace litomer {
 
-namespace {
-
-// Keys of a length at least this many are tested on two threads.
-constexpr size_t kWorthAThread = 65536;
-
-// The keys of base.search_keys() (gathered for that length) that hold the
-// letters, last to first, with their words' texts: the upper half of the
-// list on a second thread when it is long. Reads the base only.
-void find_holding_keys(const WordBase& base, const KeyList& keys, int length,
-                       const LetterMultiset& wanted, std::vector<PassedKey>& passed) {
-    const size_t count = keys.size();
-    auto run = [&](size_t from, size_t to, const LetterMultiset& letters,
-                   std::vector<PassedKey>& out) {
-        auto test = [&letters](const KeyList& list, size_t i) {
-            return letters.contained_in_upper_after_mask(list[i]);
-        };
-        find_passed_keys(base, keys, length, from, to, true, letters.mask(), test, out);
-    };
-    if (count < kWorthAThread) return run(0, count, wanted, passed);
-    // Walking places [0, half) are the last keys: this thread's, first in
-    // the answer; the other thread counts in a copy of the letters.
-    const size_t half = count / 2;
-    const LetterMultiset theirs_letters = wanted;
-    std::vector<PassedKey> theirs;
-    std::exception_ptr failed;
-    std::thread other([&] {
-        try {
-            run(half, count, theirs_letters, theirs);
-        } catch (...) {
-            failed = std::current_exception();
-        }
-    });
-    try {
-        run(0, half, wanted, passed);
-    } catch (...) {
-        other.join();
-        throw;
-    }
-    other.join();
-    if (failed) std::rethrow_exception(failed);
-    passed.insert(passed.end(), theirs.begin(), theirs.end());
-}
-
-}  // namespace
-
 bool search_known_letters(WordBase& base, std::string_view letters, int n, int longest,
                           RunContext& ctx, std::vector<std::string>& results) {
     const LetterMultiset wanted(letters);
@@ -64,7 +17,12 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
     ProgressGuard guard;
     KeyList& keys = base.search_keys();
     keys.clear();
-    std::vector<PassedKey> passed;
+    FoundKeys found;
+    const std::vector<PassedKey>& passed = found.keys;
+    // A key passes when it holds the letters; its line is read first.
+    auto holds = [&wanted](std::string_view key) {
+        return wanted.contained_in_upper_after_mask(key);
+    };
     for (int length = n; length <= longest && ctx.running(); ++length) {
         base.refresh();
         if (!gather_keys_of_length(base, length, ctx)) {
@@ -76,8 +34,9 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
         // Whether a key stands in another section too is known once its
         // length is indexed: the words of the others are read on their lines.
         if (count > 0) base.ini().index_key_length(static_cast<size_t>(length));
-        passed.clear();
-        find_holding_keys(base, keys, length, wanted, passed);
+        found.clear();
+        find_passed_keys<true>(base, keys, length, 0, keys.size(), true, wanted.mask(), holds,
+                               found);
         // p = 100 - idx*100/count changes only when idx falls below the first
         // index of its hundredth: it is worked out only there.
         long long below = count;
@@ -113,7 +72,7 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
             }
             if (current && ahead < passed.size() &&
                 static_cast<long long>(passed[ahead].index) == idx) {
-                if (keys.current()) add_passed_words(base, keys, passed[ahead], results);
+                if (keys.current()) add_passed_words(base, keys, found, passed[ahead], results);
                 ++ahead;
             }
         }
