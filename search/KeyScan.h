@@ -87,10 +87,15 @@ void find_passed_keys(const WordBase& base, const KeyList& keys, int length, siz
     for (size_t n = from; n < to;) {
         const size_t end = std::min(to, n + kBlock);
         size_t m = 0;
-        for (; n < end; ++n) {
-            const size_t i = at(n);
-            left[m] = static_cast<uint32_t>(i);
-            m += (keys.letters(i) & need) == need;
+        if (keys.current()) {
+            const uint32_t* masks = keys.letter_masks();
+            for (; n < end; ++n) {
+                const size_t i = at(n);
+                left[m] = static_cast<uint32_t>(i);
+                m += (masks[i] & need) == need;
+            }
+        } else {
+            for (; n < end; ++n) left[m++] = static_cast<uint32_t>(at(n));  // gone: tested
         }
         if (fetch)
             for (size_t j = 0; j < std::min(m, kRecordAhead); ++j) keys.fetch_ahead(left[j], false);
