@@ -22,9 +22,9 @@ struct RunGroup {
 
 // Room in the result list for as many words as the base has lines, taken at
 // once and backed by large pages where the system offers them: grown step by
-// step, the known-letters search's quarter of a million words cost it a
-// fifth of its time in copies and page faults. Pages no word reaches are
-// never touched.
+// step, a quarter of a million words were copied again at each doubling and
+// their fresh pages faulted in one by one. Pages no word reaches are never
+// touched.
 void make_room(std::vector<std::string>& results, WordBase& base) {
     const size_t lines = base.ini().line_count();
     if (results.capacity() >= lines) return;
