@@ -1,12 +1,14 @@
 // The walk the letter searches share: the keys of one length, each tested,
 // the words of those that pass collected.
 //
-// A walk has two steps. First the keys are tested and the words of those
-// that pass are made, reading the base only, the keys' records and texts
-// fetched from memory ahead of their turn; then the keys are walked in order
-// with one ctx.pump() each, and the words of each key that passed go to the
-// results at its turn, so a stop lands where it would land if each key were
-// tested at its turn.
+// A walk has two steps. First the keys are tested, without a pump, and the
+// words of those that pass go to the results at once: the keys' records and
+// texts are fetched from memory ahead of their turn, and a key's words are
+// mostly read right on its line. Then the keys are walked in order with one
+// ctx.pump() each; when the walk ends early (a stop), or the base was read
+// again meanwhile (the keys are gone), the words of the keys whose turn did
+// not come while the keys were there are dropped, so the results are those
+// of a walk that tested each key at its turn.
 #pragma once
 
 #include <algorithm>
@@ -22,34 +24,16 @@
 
 namespace litomer {
 
-// A key that passed a walk's test, found before its turn: its place in the
-// key list and, when its words stand on its line (WordBase::words_in_line),
-// where they are in the found words.
-struct PassedKey {
-    uint32_t index;
-    bool in_line;
-    uint32_t first;  // its words: FoundKeys::words[first .. first + count)
-    uint32_t count;
-};
-
-// The keys that passed, in walking order, and the words of those whose
-// words stand on their lines, lower-cased, in stored order (made before the
-// walk).
+// The keys that passed a walk's test, in walking order, found before their
+// turn: the place of each in the key list and where its words end in the
+// results (they are added there at once, as the walk would add them).
 struct FoundKeys {
-    std::vector<PassedKey> keys;
-    std::vector<std::string> words;
-    void clear() {
-        keys.clear();
-        words.clear();
-    }
-    // Adds the i-th key of the list; words: the text of its words when
-    // in_line.
-    void add(size_t i, bool in_line, std::string_view text) {
-        const size_t first = words.size();
-        if (in_line) WordBase::add_words_of(text, words);
-        keys.push_back({static_cast<uint32_t>(i), in_line, static_cast<uint32_t>(first),
-                        static_cast<uint32_t>(words.size() - first)});
-    }
+    struct Key {
+        uint32_t index;
+        size_t end;  // results.size() once its words were added
+    };
+    std::vector<Key> keys;
+    void clear() { keys.clear(); }
 };
 
 // Gathers the keys of the length's bucket sections into base.search_keys()
@@ -73,8 +57,18 @@ inline bool gather_keys_of_length(WordBase& base, int length, RunContext& ctx) {
 // is read; with KeyFirst, test(key), asked with the key's text once its line
 // is read. Reads the base only.
 template <bool KeyFirst = false, class Test>
-void find_passed_keys(const WordBase& base, const KeyList& keys, int length, size_t from, size_t to,
-                      bool backwards, uint32_t need, Test& test, FoundKeys& out) {
+void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t from, size_t to,
+                      bool backwards, uint32_t need, Test& test, FoundKeys& out,
+                      std::vector<std::string>& results) {
+    // The words of the i-th key: read on its line (text) when in_line, else
+    // looked up.
+    auto add = [&](size_t i, bool in_line, std::string_view text) {
+        if (in_line)
+            WordBase::add_words_of(text, results);
+        else
+            base.find_anagrams_at(keys, i, results);
+        out.keys.push_back({static_cast<uint32_t>(i), results.size()});
+    };
     const size_t count = keys.size();
     auto at = [&](size_t n) { return backwards ? count - 1 - n : n; };
     // A block of keys is passed over by their masks first; when the masks
@@ -107,25 +101,13 @@ void find_passed_keys(const WordBase& base, const KeyList& keys, int length, siz
             if constexpr (KeyFirst) {
                 const bool in_line = base.words_in_line(keys, i, length, key, words);
                 if (!test(in_line ? key : keys[i])) continue;
-                out.add(i, in_line, words);
+                add(i, in_line, words);
             } else {
                 if (!test(keys, i)) continue;
-                out.add(i, base.words_in_line(keys, i, length, key, words), words);
+                add(i, base.words_in_line(keys, i, length, key, words), words);
             }
         }
     }
-}
-
-// The words of a passed key, lower-cased, in stored order, to results (the
-// found words are moved there).
-inline void add_passed_words(WordBase& base, const KeyList& keys, FoundKeys& found,
-                             const PassedKey& p, std::vector<std::string>& results) {
-    if (!p.in_line) {
-        base.find_anagrams_at(keys, p.index, results);
-        return;
-    }
-    for (uint32_t w = p.first; w < p.first + p.count; ++w)
-        results.push_back(std::move(found.words[w]));
 }
 
 // Gathers the keys of the length's bucket sections (ctx.pump() before each
@@ -150,23 +132,34 @@ bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext&
     // Whether a key stands in another section too is known once its length
     // is indexed: the words of the others are then read on their lines.
     if (count > 0) base.ini().index_key_length(static_cast<size_t>(length));
+    // The words of every key that passes go to results now; once the walk
+    // ends, those of the keys whose turn did not come (after a stop), or
+    // came after the base was read again (the keys are gone), are dropped.
     FoundKeys found;
-    find_passed_keys(base, keys, length, 0, count, backwards, need, wanted, found);
-    const std::vector<PassedKey>& passed = found.keys;
+    const size_t mark = results.size();
+    find_passed_keys(base, keys, length, 0, count, backwards, need, wanted, found, results);
+    const std::vector<FoundKeys::Key>& passed = found.keys;
     auto place = [&](size_t i) { return backwards ? count - 1 - i : i; };
+    size_t kept = mark;  // the words of the keys whose turn came
+    bool gone = false;
     size_t n = 0;     // the keys before the n-th in walking order are done
     size_t next = 0;  // the next of passed
     while (n < count && ctx.running()) {
-        // The next key to take words from. Once the base was read again the
+        // The next key that gives words. Once the base was read again the
         // keys are gone: each is taken in turn and gives nothing.
-        const bool current = keys.current();
-        const size_t m = !current ? n : next < passed.size() ? place(passed[next].index) : count;
+        gone = gone || !keys.current();
+        const size_t m = gone ? n : next < passed.size() ? place(passed[next].index) : count;
         const size_t pumps = m - n + (m < count ? 1 : 0);
         if (ctx.pump_many(pumps) < pumps || !ctx.running()) break;
         if (m == count) break;
         n = m + 1;
-        if (current && keys.current()) add_passed_words(base, keys, found, passed[next++], results);
+        if (gone) continue;
+        if (keys.current())
+            kept = passed[next++].end;
+        else
+            gone = true;
     }
+    results.resize(kept);
     keys.clear();
     return ctx.running();
 }

@@ -18,7 +18,7 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
     KeyList& keys = base.search_keys();
     keys.clear();
     FoundKeys found;
-    const std::vector<PassedKey>& passed = found.keys;
+    const std::vector<FoundKeys::Key>& passed = found.keys;
     // A key passes when it holds the letters; its line is read first.
     auto holds = [&wanted](std::string_view key) {
         return wanted.contained_in_upper_after_mask(key);
@@ -34,9 +34,15 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
         // Whether a key stands in another section too is known once its
         // length is indexed: the words of the others are read on their lines.
         if (count > 0) base.ini().index_key_length(static_cast<size_t>(length));
+        // The words of the keys that hold the letters go to results now;
+        // those whose turn does not come (a stop), or comes after the base
+        // was read again (the keys are gone), are dropped at the end.
         found.clear();
+        const size_t mark = results.size();
         find_passed_keys<true>(base, keys, length, 0, keys.size(), true, wanted.mask(), holds,
-                               found);
+                               found, results);
+        size_t kept = mark;  // the words of the keys whose turn came
+        bool gone = false;
         // p = 100 - idx*100/count changes only when idx falls below the first
         // index of its hundredth: it is worked out only there.
         long long below = count;
@@ -50,7 +56,8 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
             const long long floor = std::min(next, below) - 1;
             // Once the base was read again the keys are gone: each is taken
             // in turn and gives nothing.
-            const bool current = keys.current();
+            gone = gone || !keys.current();
+            const bool current = !gone;
             long long idx = next - 1;
             if (current) {
                 const long long hit =
@@ -72,10 +79,14 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
             }
             if (current && ahead < passed.size() &&
                 static_cast<long long>(passed[ahead].index) == idx) {
-                if (keys.current()) add_passed_words(base, keys, found, passed[ahead], results);
+                if (keys.current())
+                    kept = passed[ahead].end;
+                else
+                    gone = true;
                 ++ahead;
             }
         }
+        results.resize(kept);
         keys.clear();
     }
     return ctx.running();
