@@ -53,9 +53,10 @@ inline bool gather_keys_of_length(WordBase& base, int length, RunContext& ctx) {
 // The keys at walking places [from, to) of keys (gathered for that length;
 // walking place n is key n, or key count-1-n when backwards) whose
 // letter_mask holds every bit of need and that pass the test, added to out
-// in walking order. The test is test(keys, i), asked before the key's line
-// is read; with KeyFirst, test(key), asked with the key's text once its line
-// is read. Reads the base only.
+// in walking order, their words (lower-cased, in stored order) appended to
+// results. The test is test(keys, i), asked before the key's line is read;
+// with KeyFirst, test(key), asked with the key's text once its line is read.
+// Pumps nothing.
 template <bool KeyFirst = false, class Test>
 void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t from, size_t to,
                       bool backwards, uint32_t need, Test& test, FoundKeys& out,
