@@ -127,11 +127,9 @@ class IniFile {
     // only one of its key in the base and lookups by its section's name
     // reach it; false otherwise (then look the key up).
     bool peek_entry_of(uint32_t line, std::string_view& value, const std::string*& section) const;
-    // As peek_entry_of, with the key too, for scans on more than one thread:
-    // it builds nothing and changes nothing, so it is also false while the
-    // keys of the line's length are not indexed (whether the key stands in
-    // another section is not known then). Safe on several threads at once
-    // while no call changes or reads the base otherwise.
+    // As peek_entry_of, with the key too, and building nothing: also false
+    // while the keys of the line's length are not indexed (whether the key
+    // stands in another section is not known then). Changes nothing.
     bool peek_entry_built(uint32_t line, std::string_view& key, std::string_view& value) const;
     // Asks for the record of the section at that place in the file's section
     // list to be fetched from memory ahead of a peek_keys_at of it.

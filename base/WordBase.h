@@ -93,9 +93,9 @@ class WordBase {
     // As find_anagrams_of_key for the i-th key of keys, reading the words
     // where the list found the key when that gives the same answer.
     int find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::string>& results);
-    // For a scan that finds the keys of a length first and adds their words
-    // after (see search/KeyScan.h), on more than one thread: for keys that
-    // bucket_keys gathered for that length, true with the key and the text
+    // For a scan that tests the keys of a length before their turn (see
+    // search/KeyScan.h): for keys that bucket_keys or length_keys gathered
+    // for that length, true with the key and the text
     // of its words when find_anagrams_at(keys, i, ...) would read the words
     // right at the key's line (add them with add_words_of); false when it
     // would look the key up (then call it). Changes nothing.
