@@ -87,9 +87,9 @@ void TForm1::start(RunKind kind) {
         StatusBar1.Panels(1).setText("---");
         Memo5.Clear();
         state.results.clear();
-        // The searches that may find many words (an anagram finds a few, the
-        // import none).
-        if (kind != kAnagram && kind != kImport) make_room(state.results, state.base);
+        // Known letters find the most words (two letters: a quarter of the
+        // base); for a few words the large page costs more than it saves.
+        if (kind == kKnownLetters) make_room(state.results, state.base);
         if (group.button) {
             group.button->setCaption("Стоп"_w);
             group.button->setEnabled(true);
