@@ -1,6 +1,7 @@
 // The run state of searches and the import, and the display of their result.
 #include "app/Form1Build.h"
 #include "app/TForm1.h"
+#include "base/Block.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
 
@@ -18,6 +19,18 @@ struct RunGroup {
     TCheckBox* auto_clear = nullptr;
     TEdit* field = nullptr;
 };
+
+// Room in the result list for as many words as the base has lines, taken at
+// once and backed by large pages where the system offers them: grown step by
+// step, a quarter of a million words were copied again at each doubling and
+// their fresh pages faulted in one by one. Pages no word reaches are never
+// touched.
+void make_room(std::vector<std::string>& results, WordBase& base) {
+    const size_t lines = base.ini().line_count();
+    if (results.capacity() >= lines) return;
+    results.reserve(lines);
+    prefer_huge_pages(results.data(), results.capacity() * sizeof(std::string));
+}
 
 RunGroup run_group(TForm1& f, RunKind kind) {
     switch (kind) {
@@ -74,6 +87,9 @@ void TForm1::start(RunKind kind) {
         StatusBar1.Panels(1).setText("---");
         Memo5.Clear();
         state.results.clear();
+        // Known letters find the most words (two letters: a quarter of the
+        // base); for a few words the large page costs more than it saves.
+        if (kind == kKnownLetters) make_room(state.results, state.base);
         if (group.button) {
             group.button->setCaption("Стоп"_w);
             group.button->setEnabled(true);

@@ -350,6 +350,30 @@ bool IniFile::peek_entry_of(uint32_t line, std::string_view& value,
     return true;
 }
 
+bool IniFile::peek_entry_built(uint32_t line, std::string_view& key,
+                               std::string_view& value) const {
+    const Line& l = impl_->line(line);
+    if (!impl_->indexed(impl_->key_class_of(line)) || (l.size_and_kind & Line::kShared))
+        return false;
+    if (!impl_->section(l.section).first_of_name) return false;
+    const std::string_view t = impl_->text(l);
+    const size_t eq = IniLines::eq(t);
+    key = trim_blanks(t.substr(0, eq));
+    value = eq < t.size() ? trim_blanks(t.substr(eq + 1)) : std::string_view();
+    return true;
+}
+
+void IniFile::fetch_section_ahead(size_t section) const {
+    const Section& sec = impl_->section(static_cast<uint32_t>(section));
+    __builtin_prefetch(&sec);
+    __builtin_prefetch(reinterpret_cast<const char*>(&sec) + sizeof(Section) - 1);
+}
+
+void IniFile::index_key_length(size_t length) {
+    LITOMER_CHECK(!impl_->loader.active(), "index_key_length used while the base is being read");
+    impl_->build_key_part(IniLines::key_class(length));
+}
+
 std::string_view KeyList::operator[](size_t i) const {
     return current() ? ini_->peek_key_of(lines_[i]) : std::string_view();
 }

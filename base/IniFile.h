@@ -128,6 +128,16 @@ class IniFile {
     // only one of its key in the base and lookups by its section's name
     // reach it; false otherwise (then look the key up).
     bool peek_entry_of(uint32_t line, std::string_view& value, const std::string*& section) const;
+    // As peek_entry_of, with the key too, and building nothing: also false
+    // while the keys of the line's length are not indexed (whether the key
+    // stands in another section is not known then). Changes nothing.
+    bool peek_entry_built(uint32_t line, std::string_view& key, std::string_view& value) const;
+    // Asks for the record of the section at that place in the file's section
+    // list to be fetched from memory ahead of a peek_keys_at of it.
+    void fetch_section_ahead(size_t section) const;
+    // Indexes the keys of that length unless they are indexed (what
+    // peek_entry_built needs to answer for them).
+    void index_key_length(size_t length);
     // Every entry whose key is key, in any section (for sections listed twice,
     // only the first of that name). Fills up to max hits and returns how many
     // there are. An entry with an empty value is reported with an empty value.

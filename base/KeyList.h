@@ -4,12 +4,36 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/IniFile.h"
 
 namespace litomer {
+
+// An allocator whose resize leaves new numbers as they are: the key list
+// writes each at once, and a million keys need not be zeroed first.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 class KeyList {
   public:
@@ -24,6 +48,8 @@ class KeyList {
     std::string_view operator[](size_t i) const;
     // letter_mask of the i-th key (every bit when the key is gone).
     uint32_t letters(size_t i) const { return current() ? letters_[i] : ~uint32_t{0}; }
+    // letter_mask of every key, in list order, while current().
+    const uint32_t* letter_masks() const { return letters_.data(); }
     // The line of the base the i-th key stands on.
     uint32_t line(size_t i) const { return lines_[i]; }
     // Whether the lines are still those of the base as it is in memory.
@@ -42,8 +68,9 @@ class KeyList {
 
     const IniFile* ini_ = nullptr;
     uint64_t generation_ = 0;
-    std::vector<uint32_t> lines_;
-    std::vector<uint32_t> letters_;  // taken when gathered: a key never changes
+    std::vector<uint32_t, UninitializedAllocator<uint32_t>> lines_;
+    // Taken when gathered: a key never changes.
+    std::vector<uint32_t, UninitializedAllocator<uint32_t>> letters_;
 };
 
 }  // namespace litomer

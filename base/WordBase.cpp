@@ -182,6 +182,22 @@ void WordBase::bucket_keys(int length, int index, KeyList& out) {
     ini_.peek_keys_at(at[index], out);
 }
 
+void WordBase::length_keys(int length, KeyList& out) {
+    const int sections = bucket_count(length);
+    if (length < 0 || static_cast<size_t>(length) >= bucket_sections_.size()) return;
+    const auto& at = bucket_sections_[length];
+    const size_t n = std::min(static_cast<size_t>(sections), at.size());
+    constexpr size_t kAhead = 8;
+    auto fetch = [&](size_t k) {
+        if (k < n && at[k] != kNoSection) ini_.fetch_section_ahead(at[k]);
+    };
+    for (size_t k = 0; k < kAhead; ++k) fetch(k);
+    for (size_t k = 0; k < n; ++k) {
+        fetch(k + kAhead);
+        if (at[k] != kNoSection) ini_.peek_keys_at(at[k], out);
+    }
+}
+
 int WordBase::largest_length_prefix() {
     ini_.refresh();
     update_cache();
@@ -465,6 +481,19 @@ int WordBase::find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::s
             return value.empty() ? 0 : split_words(value, results);
     }
     return find_anagrams_of_key(key, results);
+}
+
+bool WordBase::words_in_line(const KeyList& keys, size_t i, int length, std::string_view& key,
+                             std::string_view& words) const {
+    // The keys of a length come from its bucket sections, each of which a
+    // lookup by name reaches: the line holds the words when its key is the
+    // only one of its text in the base and is its own letter key of that length.
+    return keys.current() && ini_.peek_entry_built(keys.line(i), key, words) &&
+           static_cast<int>(key.size()) == length && is_own_letter_key(key);
+}
+
+int WordBase::add_words_of(std::string_view words, std::vector<std::string>& results) {
+    return words.empty() ? 0 : split_words(words, results);
 }
 
 int WordBase::find_anagrams_of_key(std::string_view key, std::vector<std::string>& results) {

@@ -94,6 +94,17 @@ class WordBase {
     // As find_anagrams_of_key for the i-th key of keys, reading the words
     // where the list found the key when that gives the same answer.
     int find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::string>& results);
+    // For a scan that tests the keys of a length before their turn (see
+    // search/KeyScan.h): for keys that bucket_keys or length_keys gathered
+    // for that length, true with the key and the text of its words when
+    // find_anagrams_at(keys, i, ...) would read the words right at the key's
+    // line (add them with add_words_of); false when it would look the key up
+    // (then call it). Changes nothing.
+    bool words_in_line(const KeyList& keys, size_t i, int length, std::string_view& key,
+                       std::string_view& words) const;
+    // Appends the words of such a text, lower-cased, in stored order, to
+    // results, as find_anagrams_at does; returns how many.
+    static int add_words_of(std::string_view words, std::vector<std::string>& results);
 
     // The key list the searches gather the keys of one length in (one search
     // runs at a time); it keeps its room from search to search.
@@ -127,6 +138,9 @@ class WordBase {
     // Appends the keys of bucket section "<length>_<index>" to out, as
     // IniFile::peek_keys does for that name, without looking the name up.
     void bucket_keys(int length, int index, KeyList& out);
+    // bucket_keys for each bucket of that length in turn (the sections read
+    // from memory some buckets ahead). Raises as bucket_count.
+    void length_keys(int length, KeyList& out);
 
     // The largest numeric length prefix among the section names that hold
     // "_", skipping names whose prefix is no number or above kMaxWordLength:

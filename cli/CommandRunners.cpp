@@ -3,6 +3,7 @@
 #include <istream>
 #include <iterator>
 #include <ostream>
+#include <vector>
 
 #include "base/AddFile.h"
 #include "base/Block.h"
@@ -22,17 +23,26 @@ namespace litomer::cli {
 
 namespace {
 
+// The words in UTF-8, a line each, converted into one buffer that is
+// written whenever it is nearly full.
 void write_words(const std::vector<std::string>& words, std::ostream& out) {
-    std::string text;
+    std::vector<char> buffer(size_t{1} << 16);
+    size_t used = 0;
+    auto flush = [&] {
+        out.write(buffer.data(), static_cast<std::streamsize>(used));
+        used = 0;
+    };
     for (const std::string& w : words) {
-        append_utf8(w, text);
-        text += '\n';
-        if (text.size() >= (1u << 16)) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            text.clear();
+        const size_t room = utf8_room(w.size()) + 1;  // and the line break
+        if (buffer.size() - used < room) {
+            flush();
+            if (buffer.size() < room) buffer.resize(room);
         }
+        char* end = put_utf8(w, buffer.data() + used);
+        *end++ = '\n';
+        used = static_cast<size_t>(end - buffer.data());
     }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    flush();
 }
 
 // Room in words for as many words as the base has lines, taken at once and

@@ -28,10 +28,11 @@ std::string to_utf8(std::string_view cp1251) {
     return cp1251_to_utf8(cp1251);
 }
 
-void append_utf8(std::string_view cp1251, std::string& out) {
-    // Each byte's UTF-8 (at most 3 bytes) in the low bytes of a word, its
-    // length in the top byte: a character is one store and one step, and
-    // the room for the whole text is taken once.
+namespace {
+
+// Each byte's UTF-8 (at most 3 bytes) in the low bytes of a word, its length
+// in the top byte: a character is one store and one step.
+const std::array<uint32_t, 256>& utf8_table() {
     static const std::array<uint32_t, 256> table = [] {
         std::array<uint32_t, 256> t{};
         for (int b = 0; b < 256; ++b) {
@@ -45,17 +46,31 @@ void append_utf8(std::string_view cp1251, std::string& out) {
         }
         return t;
     }();
+    return table;
+}
+
+}  // namespace
+
+char* put_utf8(std::string_view cp1251, char* dst) {
     static_assert(std::endian::native == std::endian::little, "the UTF-8 bytes stored first");
-    const size_t at = out.size();
-    // Four bytes of room a character: every store writes four.
-    out.resize(at + 4 * cp1251.size());
-    char* dst = out.data() + at;
-    for (char c : cp1251) {
-        const uint32_t code = table[static_cast<unsigned char>(c)];
-        std::memcpy(dst, &code, 4);  // little-endian: the UTF-8 bytes first
+    const std::array<uint32_t, 256>& table = utf8_table();
+    const char* p = cp1251.data();
+    const char* const end = p + cp1251.size();
+    // Every store writes four bytes, of which the character's stay: the
+    // room of the last is utf8_room's one byte more.
+    for (; p < end; ++p) {
+        const uint32_t code = table[static_cast<unsigned char>(*p)];
+        std::memcpy(dst, &code, 4);
         dst += code >> 24;
     }
-    out.resize(static_cast<size_t>(dst - out.data()));
+    return dst;
+}
+
+void append_utf8(std::string_view cp1251, std::string& out) {
+    const size_t at = out.size();
+    out.resize(at + utf8_room(cp1251.size()));
+    char* const end = put_utf8(cp1251, out.data() + at);
+    out.resize(static_cast<size_t>(end - out.data()));
 }
 
 }  // namespace litomer::cli

@@ -19,5 +19,12 @@ std::string to_utf8(std::string_view cp1251);
 // Appends the UTF-8 of cp1251 to out (a table of the one conversion, so that
 // a hundred thousand words cost no allocation each).
 void append_utf8(std::string_view cp1251, std::string& out);
+// The most bytes put_utf8 writes for a text of n characters.
+constexpr size_t utf8_room(size_t n) {
+    return 3 * n + 1;
+}
+// Writes the UTF-8 of cp1251 at dst, which has room for utf8_room(size)
+// bytes (the bytes past the text's own are scratch); returns its end.
+char* put_utf8(std::string_view cp1251, char* dst);
 
 }  // namespace litomer::cli

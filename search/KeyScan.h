@@ -1,9 +1,20 @@
 // The walk the letter searches share: the keys of one length, each tested,
 // the words of those that pass collected.
+//
+// A walk has two steps. First the keys are tested, without a pump, and the
+// words of those that pass go to the results at once: the keys' records and
+// texts are fetched from memory ahead of their turn, and a key's words are
+// mostly read right on its line. Then the keys are walked in order with one
+// ctx.pump() each; when the walk ends early (a stop), or the base was read
+// again meanwhile (the keys are gone), the words of the keys whose turn did
+// not come while the keys were there are dropped, so the results are those
+// of a walk that tested each key at its turn.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,44 +24,143 @@
 
 namespace litomer {
 
+// The keys that passed a walk's test, in walking order, found before their
+// turn: the place of each in the key list and where its words end in the
+// results (they are added there at once, as the walk would add them).
+struct FoundKeys {
+    struct Key {
+        uint32_t index;
+        size_t end;  // results.size() once its words were added
+    };
+    std::vector<Key> keys;
+    void clear() { keys.clear(); }
+};
+
+// Gathers the keys of the length's bucket sections into base.search_keys()
+// (ctx.pump() before each section); false when a stop came meanwhile.
+// Raises EConvertError for a section name whose length prefix is no number.
+inline bool gather_keys_of_length(WordBase& base, int length, RunContext& ctx) {
+    KeyList& keys = base.search_keys();
+    keys.clear();
+    // The pumps first, then the sections at once: the keys are only looked
+    // at once every section's pump is made.
+    const auto sections = static_cast<size_t>(base.bucket_count(length));
+    if (!ctx.running() || ctx.pump_many(sections) < sections || !ctx.running()) return false;
+    base.length_keys(length, keys);
+    return true;
+}
+
+// The keys at walking places [from, to) of keys (gathered for that length;
+// walking place n is key n, or key count-1-n when backwards) whose
+// letter_mask holds every bit of need and that pass the test, added to out
+// in walking order, their words (lower-cased, in stored order) appended to
+// results. The test is test(keys, i), asked before the key's line is read;
+// with KeyFirst, test(key), asked with the key's text once its line is read.
+// Pumps nothing.
+template <bool KeyFirst = false, class Test>
+void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t from, size_t to,
+                      bool backwards, uint32_t need, Test& test, FoundKeys& out,
+                      std::vector<std::string>& results) {
+    // The words of the i-th key: read on its line (text) when in_line, else
+    // looked up.
+    auto add = [&](size_t i, bool in_line, std::string_view text) {
+        if (in_line)
+            WordBase::add_words_of(text, results);
+        else
+            base.find_anagrams_at(keys, i, results);
+        out.keys.push_back({static_cast<uint32_t>(i), results.size()});
+    };
+    const size_t count = keys.size();
+    auto at = [&](size_t n) { return backwards ? count - 1 - n : n; };
+    // A block of keys is passed over by their masks first; when the masks
+    // ask for letters, the records and texts of the keys left are then
+    // fetched from memory some keys ahead of their turn (a scan that asks
+    // nothing of the masks mostly passes over keys by a test of its own).
+    constexpr size_t kBlock = 2048, kRecordAhead = 16, kTextAhead = 8;
+    const bool fetch = need != 0;
+    uint32_t left[kBlock];
+    for (size_t n = from; n < to;) {
+        const size_t end = std::min(to, n + kBlock);
+        size_t m = 0;
+        if (keys.current()) {
+            const uint32_t* masks = keys.letter_masks();
+            for (; n < end; ++n) {
+                const size_t i = at(n);
+                left[m] = static_cast<uint32_t>(i);
+                m += (masks[i] & need) == need;
+            }
+        } else {
+            for (; n < end; ++n) left[m++] = static_cast<uint32_t>(at(n));  // gone: tested
+        }
+        if (fetch)
+            for (size_t j = 0; j < std::min(m, kRecordAhead); ++j) keys.fetch_ahead(left[j], false);
+        for (size_t j = 0; j < m; ++j) {
+            if (fetch && j + kRecordAhead < m) keys.fetch_ahead(left[j + kRecordAhead], false);
+            if (fetch && j + kTextAhead < m) keys.fetch_ahead(left[j + kTextAhead], true);
+            const size_t i = left[j];
+            std::string_view key, words;
+            if constexpr (KeyFirst) {
+                const bool in_line = base.words_in_line(keys, i, length, key, words);
+                if (!test(in_line ? key : keys[i])) continue;
+                add(i, in_line, words);
+            } else {
+                if (!test(keys, i)) continue;
+                add(i, base.words_in_line(keys, i, length, key, words), words);
+            }
+        }
+    }
+}
+
 // Gathers the keys of the length's bucket sections (ctx.pump() before each
 // section), then takes them in key-list order, or last to first when
 // backwards: ctx.pump() (a stop seen there ends the walk before the key is
 // tested), and when wanted(keys, i) holds, the key's words, lower-cased, in
 // stored order, go to results. A key whose letter_mask lacks a bit of need
 // is not given to wanted (it cannot hold the letters): it is only pumped
-// for, together with the keys around it that are alike. Returns
-// ctx.running(). Raises EConvertError for a section name whose length prefix
-// is no number.
+// for, together with the keys around it that are alike. wanted is a test
+// without effects: it may be asked of a key before the key's turn. Returns
+// ctx.running(). Raises EConvertError for a section name whose length
+// prefix is no number.
 template <class Wanted>
 bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext& ctx, uint32_t need,
                          Wanted&& wanted, std::vector<std::string>& results) {
     KeyList& keys = base.search_keys();
-    keys.clear();
-    const int sections = base.bucket_count(length);
-    for (int k = 0; k < sections && ctx.running(); ++k) {
-        ctx.pump();
-        if (!ctx.running()) break;
-        base.bucket_keys(length, k, keys);
+    if (!gather_keys_of_length(base, length, ctx)) {
+        keys.clear();
+        return false;
     }
     const size_t count = keys.size();
-    auto lacks = [&](size_t n) {
-        const size_t i = backwards ? count - 1 - n : n;
-        return (keys.letters(i) & need) != need;
-    };
-    size_t n = 0;  // the keys before the n-th in walking order are done
+    // Whether a key stands in another section too is known once its length
+    // is indexed: the words of the others are then read on their lines.
+    if (count > 0) base.ini().index_key_length(static_cast<size_t>(length));
+    // The words of every key that passes go to results now; once the walk
+    // ends, those of the keys whose turn did not come (after a stop), or
+    // came after the base was read again (the keys are gone), are dropped.
+    FoundKeys found;
+    const size_t mark = results.size();
+    find_passed_keys(base, keys, length, 0, count, backwards, need, wanted, found, results);
+    const std::vector<FoundKeys::Key>& passed = found.keys;
+    auto place = [&](size_t i) { return backwards ? count - 1 - i : i; };
+    size_t kept = mark;  // the words of the keys whose turn came
+    bool gone = false;
+    size_t n = 0;     // the keys before the n-th in walking order are done
+    size_t next = 0;  // the next of passed
     while (n < count && ctx.running()) {
-        // The next key to test; a key that is gone has every bit and is tested.
-        size_t m = n;
-        if (keys.current())
-            while (m < count && lacks(m)) ++m;
+        // The next key that gives words. Once the base was read again the
+        // keys are gone: each is taken in turn and gives nothing.
+        gone = gone || !keys.current();
+        const size_t m = gone ? n : next < passed.size() ? place(passed[next].index) : count;
         const size_t pumps = m - n + (m < count ? 1 : 0);
         if (ctx.pump_many(pumps) < pumps || !ctx.running()) break;
         if (m == count) break;
         n = m + 1;
-        const size_t i = backwards ? count - 1 - m : m;
-        if (!lacks(m) && wanted(keys, i)) base.find_anagrams_at(keys, i, results);
+        if (gone) continue;
+        if (keys.current())
+            kept = passed[next++].end;
+        else
+            gone = true;
     }
+    results.resize(kept);
     keys.clear();
     return ctx.running();
 }

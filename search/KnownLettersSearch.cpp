@@ -17,48 +17,52 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
     ProgressGuard guard;
     KeyList& keys = base.search_keys();
     keys.clear();
+    FoundKeys found;
+    const std::vector<FoundKeys::Key>& passed = found.keys;
+    // A key passes when it holds the letters; its line is read first.
+    auto holds = [&wanted](std::string_view key) {
+        return wanted.contained_in_upper_after_mask(key);
+    };
     for (int length = n; length <= longest && ctx.running(); ++length) {
         base.refresh();
-        const int sections = base.bucket_count(length);
-        keys.clear();
-        for (int k = 0; k < sections && ctx.running(); ++k) {
-            ctx.pump();
-            if (!ctx.running()) break;
-            base.bucket_keys(length, k, keys);
+        if (!gather_keys_of_length(base, length, ctx)) {
+            keys.clear();
+            break;
         }
         const long long a = static_cast<long long>(length) - n;
         const long long count = static_cast<long long>(keys.size());
+        // Whether a key stands in another section too is known once its
+        // length is indexed: the words of the others are read on their lines.
+        if (count > 0) base.ini().index_key_length(static_cast<size_t>(length));
+        // The words of the keys that hold the letters go to results now;
+        // those whose turn does not come (a stop), or comes after the base
+        // was read again (the keys are gone), are dropped at the end.
+        found.clear();
+        const size_t mark = results.size();
+        find_passed_keys<true>(base, keys, length, 0, keys.size(), true, wanted.mask(), holds,
+                               found, results);
+        size_t kept = mark;  // the words of the keys whose turn came
+        bool gone = false;
         // p = 100 - idx*100/count changes only when idx falls below the first
         // index of its hundredth: it is worked out only there.
         long long below = count;
         // Keys are taken from the last to the first, one pump each. The keys
-        // that neither pass the mask nor change the progress text are
+        // that neither hold the letters nor change the progress text are
         // pumped for at once with the next key that does: nothing else
         // would happen for them.
         long long next = count;  // the keys from next on are done
-        const uint32_t need = wanted.mask();
-        // The records of the keys that pass are fetched from memory
-        // kRecordAhead keys ahead of their turn, their texts kTextAhead
-        // ahead: the keys above these marks were looked at.
-        constexpr long long kRecordAhead = 32, kTextAhead = 16;
-        long long record_mark = count, text_mark = count;
-        auto fetch_ahead = [&](long long idx) {
-            if (!keys.current()) return;
-            for (; record_mark > 0 && record_mark > idx - kRecordAhead; --record_mark)
-                if ((keys.letters(static_cast<size_t>(record_mark - 1)) & need) == need)
-                    keys.fetch_ahead(static_cast<size_t>(record_mark - 1), false);
-            for (; text_mark > 0 && text_mark > idx - kTextAhead; --text_mark)
-                if ((keys.letters(static_cast<size_t>(text_mark - 1)) & need) == need)
-                    keys.fetch_ahead(static_cast<size_t>(text_mark - 1), true);
-        };
+        size_t ahead = 0;        // the next of passed
         while (next > 0 && ctx.running()) {
             const long long floor = std::min(next, below) - 1;
+            // Once the base was read again the keys are gone: each is taken
+            // in turn and gives nothing.
+            gone = gone || !keys.current();
+            const bool current = !gone;
             long long idx = next - 1;
-            if (keys.current()) {
-                while (idx > floor && (keys.letters(static_cast<size_t>(idx)) & need) != need)
-                    --idx;
-            } else {
-                idx = next - 1;  // a key that is gone is tested (and fails)
+            if (current) {
+                const long long hit =
+                    ahead < passed.size() ? static_cast<long long>(passed[ahead].index) : -1;
+                idx = std::max(hit, floor);
             }
             if (idx < 0) {
                 // Neither a key to test nor a text to show is left.
@@ -73,11 +77,16 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
                 below = (q * count + 99) / 100;
                 if (guard.changed(a, 100 - q)) ctx.progress(fraction_progress(a, b, 100 - q));
             }
-            const size_t i = static_cast<size_t>(idx);
-            fetch_ahead(idx);
-            if ((keys.letters(i) & need) == need && wanted.contained_in_upper_after_mask(keys[i]))
-                base.find_anagrams_at(keys, i, results);
+            if (current && ahead < passed.size() &&
+                static_cast<long long>(passed[ahead].index) == idx) {
+                if (keys.current())
+                    kept = passed[ahead].end;
+                else
+                    gone = true;
+                ++ahead;
+            }
         }
+        results.resize(kept);
         keys.clear();
     }
     return ctx.running();

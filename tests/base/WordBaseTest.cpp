@@ -427,6 +427,33 @@ TEST_F(WordBaseTest, KeyListGivesTheWordsALookupWouldGive) {
     EXPECT_EQ(base.find_anagrams_at(keys, 0, words), 0);
 }
 
+// Catches a scan that reads a key's words on its line where a lookup would
+// find others: a key that stands in two sections, one that is not its own
+// letter key, one of another length, and any key of a length not indexed.
+TEST_F(WordBaseTest, WordsInLineOnlyWhereTheLineHoldsTheLookupsWords) {
+    write_bytes(path,
+                "[3_0]\r\nАБВ=АБВ|БВА\r\nВАБ=ВАБ\r\nГДЕ=\r\n[3_1]\r\nВГД=ВГД\r\n"
+                "[3_2]\r\nАБВ=ЛИШНЕЕ\r\n[3_3]\r\nАБ=АБ\r\n"_w);
+    ini.refresh();
+    KeyList keys;
+    base.length_keys(3, keys);
+    ASSERT_EQ(keys.size(), 6u);
+    std::string_view key, text;
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_FALSE(base.words_in_line(keys, i, 3, key, text)) << "not indexed: key " << i;
+    ini.index_key_length(3);
+    const bool in_line[] = {false, false, true, true, false, false};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        ASSERT_EQ(base.words_in_line(keys, i, 3, key, text), in_line[i]) << "key " << i;
+        if (!in_line[i]) continue;
+        EXPECT_EQ(key, keys[i]);
+        std::vector<std::string> read, looked_up;
+        WordBase::add_words_of(text, read);
+        base.find_anagrams_at(keys, i, looked_up);
+        EXPECT_EQ(read, looked_up) << "key " << i;
+    }
+}
+
 TEST_F(WordBaseTest, AnImportKilledMidWayLeavesTheLastCheckpoint) {
     // A child process imports, checkpoints, goes on adding and is killed in
     // the middle of writing the next checkpoint (more than one step of text).

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cli/Utf8Edge.h"
 #include "text/Text.h"
@@ -34,6 +35,21 @@ TEST(Utf8EdgeTest, AppendUtf8KeepsANulByte) {
     std::string out;
     append_utf8(std::string_view("\0\xC0", 2), out);
     EXPECT_EQ(out, std::string("\0\xD0\x90", 3));
+}
+
+// put_utf8 writes four bytes a store: texts of one-byte and three-byte
+// characters (the dash) end exactly at utf8_room, never past it (the
+// sanitizer build sees a byte beyond the room).
+TEST(Utf8EdgeTest, PutUtf8StaysInItsRoom) {
+    for (const char c : {'a', '\x96', '\xE0'}) {
+        for (size_t n : {0, 1, 2, 7}) {
+            const std::string text(n, c);
+            std::vector<char> room(utf8_room(n));
+            char* end = put_utf8(text, room.data());
+            EXPECT_EQ(std::string(room.data(), end), cp1251_to_utf8(text))
+                << "byte " << static_cast<int>(static_cast<unsigned char>(c)) << ", " << n;
+        }
+    }
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include "search/KnownLettersSearch.h"
 
+#include <utility>
+
 #include "search/ProgressText.h"
 #include "tests/search/SearchTestSupport.h"
 
 using namespace litomer;
 using namespace litomer::test;
 using namespace litomer::literals;
+using namespace std::string_literals;
 
 namespace {
 
@@ -98,6 +101,33 @@ TEST(KnownLettersSearchTest, StopAtAPump) {
         EXPECT_EQ(ctx.texts.empty() ? "" : ctx.texts.back(), c.last_text) << c.stop_at;
         EXPECT_EQ(ctx.pumps, c.stop_at) << "no pump after the stop";
     }
+}
+
+// Catches words given from keys that are gone: the file is read again at the
+// pump of РЕКА (after ПЕРО gave its word), so the rest of length 4 gives
+// nothing, and the longer lengths come from the new file.
+TEST(KnownLettersSearchTest, ABaseReadAgainMidLengthGivesNothingFromItsGoneKeys) {
+    SmallBase b = make_base();
+    struct ReadingAgain : RecordingContext {
+        SmallBase* base = nullptr;
+        void pump() override {
+            RecordingContext::pump();
+            if (pumps != 5) return;
+            std::string text = "[0_0]\r\nabout=x\r\n";
+            for (auto [name, word] :
+                 {std::pair{"3_0", "КОТ"}, {"4_0", "ВЕРА"}, {"5_0", "ТЕРЕМ"}, {"6_0", "ПРИМЕР"}})
+                text += "["s + name + "]\r\n" + letter_key(utf8_to_cp1251(word)) + "=" +
+                        utf8_to_cp1251(word) + "\r\n";
+            write_bytes(base->path, text);
+            base->base.refresh();
+        }
+    } ctx;
+    ctx.base = &b;
+    std::vector<std::string> results;
+    EXPECT_TRUE(search_known_letters(b.base, "РЕ"_w, 2, 7, ctx, results));
+    EXPECT_EQ(to_utf8(results), (Words{"перо", "терем", "пример"}));
+    // Length 4 still pumps for its three keys; then 5 and 6 of the new file.
+    EXPECT_EQ(ctx.pumps, 6 + 2 + 2);
 }
 
 TEST(KnownLettersSearchTest, ProgressShownOnlyWhenItChanges) {
