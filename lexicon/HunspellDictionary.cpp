@@ -5,6 +5,10 @@
 #include <unordered_set>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "lexicon/DicEntry.h"
 #include "lexicon/DictionaryError.h"
 #include "lexicon/WholeFile.h"
@@ -157,13 +161,23 @@ WordList HunspellDictionary::words(WordChoice choice) const {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!split_dic_line(line, entry)) continue;
 
+        // The root in Windows-1251: its forms are then made of bytes. Its
+        // characters are decoded only where a form needs them (an added
+        // text the code page lacks) or when the code page cannot hold it.
         root.clear();
         flags.clear();
-        if (entry.word.empty() || !decode(aff_.charset(), entry.word, root) ||
+        bool root_in_cp1251 =
+            !entry.word.empty() && decode_to_cp1251(aff_.charset(), entry.word, root_bytes);
+        if (entry.word.empty() || (!root_in_cp1251 && !decode(aff_.charset(), entry.word, root)) ||
             !aff_.parse_flags(entry.flags, flags)) {
             ++list.bad_entries;
             continue;
         }
+        if (!root_in_cp1251) root_in_cp1251 = word_to_cp1251(root, root_bytes);
+        auto root_chars = [&]() -> const std::u32string& {
+            if (root.empty()) decode(aff_.charset(), entry.word, root);
+            return root;
+        };
         ++list.entries;
         // Each flag once, in the order first written.
         unique.clear();
@@ -179,14 +193,31 @@ WordList HunspellDictionary::words(WordChoice choice) const {
             ++list.not_words;
             continue;
         }
-        // The root in Windows-1251: its forms are then made of bytes.
-        const bool root_in_cp1251 = word_to_cp1251(root, root_bytes);
-        if (!has(aff_.need_affix())) sink.take(root);
-        if (!forms) continue;
         const std::string_view rb = root_bytes;
+        if (!has(aff_.need_affix())) {
+            if (root_in_cp1251) {
+                sink.take(rb, {});
+            } else {
+                sink.take(root);
+            }
+        }
+        if (!forms) continue;
 
         prefixes.clear();
         suffixes.clear();
+        // A form whose added text the code page lacks, made of characters.
+        auto take_in_characters = [&](const AffixRule& r, bool prefix) {
+            const std::u32string& root = root_chars();
+            form.clear();
+            if (prefix) {
+                form.append(r.add);
+                form.append(root, r.strip.size());
+            } else {
+                form.append(root, 0, root.size() - r.strip.size());
+                form.append(r.add);
+            }
+            sink.take(form);
+        };
         for (const Flag f : unique) {
             const AffixGroup* g = aff_.group(f);
             if (g == nullptr) {
@@ -194,39 +225,40 @@ WordList HunspellDictionary::words(WordChoice choice) const {
                 continue;
             }
             const bool prefix = g->prefix();
+            if (root_in_cp1251) {
+                for (const AffixGroup::Cp1251Test& t : g->cp1251_candidates(rb)) {
+                    if (!t.applies(*g, rb, full_strip)) continue;
+                    const AffixRule& r = g->rules()[t.rule];
+                    if (!r.add_in_cp1251) {
+                        take_in_characters(r, prefix);
+                    } else if (prefix) {
+                        sink.take(r.add_cp1251, rb.substr(r.strip_cp1251.size()));
+                    } else {
+                        sink.take(rb.substr(0, rb.size() - r.strip_cp1251.size()), r.add_cp1251);
+                    }
+                    if (g->cross()) (prefix ? prefixes : suffixes).push_back(&r);
+                }
+                continue;
+            }
             const char32_t outer = prefix ? root.front() : root.back();
             for (const uint32_t i : g->candidates(outer)) {
                 const AffixRule& r = g->rules()[i];
                 if (!applies(r, root, prefix, full_strip)) continue;
-                if (root_in_cp1251 && r.add_in_cp1251) {
-                    if (prefix) {
-                        sink.take(r.add_cp1251, rb.substr(r.strip.size()));
-                    } else {
-                        sink.take(rb.substr(0, rb.size() - r.strip.size()), r.add_cp1251);
-                    }
-                } else {
-                    form.clear();
-                    if (prefix) {
-                        form.append(r.add);
-                        form.append(root, r.strip.size());
-                    } else {
-                        form.append(root, 0, root.size() - r.strip.size());
-                        form.append(r.add);
-                    }
-                    sink.take(form);
-                }
+                take_in_characters(r, prefix);
                 if (g->cross()) (prefix ? prefixes : suffixes).push_back(&r);
             }
         }
+        const size_t root_length = root_in_cp1251 ? rb.size() : root.size();
         for (const AffixRule* p : prefixes) {
             for (const AffixRule* s : suffixes) {
                 const size_t stripped = p->strip.size() + s->strip.size();
-                if (root.size() < stripped || (root.size() == stripped && !full_strip)) continue;
+                if (root_length < stripped || (root_length == stripped && !full_strip)) continue;
                 if (root_in_cp1251 && p->add_in_cp1251 && s->add_in_cp1251) {
                     sink.take(p->add_cp1251, rb.substr(p->strip.size(), rb.size() - stripped),
                               s->add_cp1251);
                     continue;
                 }
+                const std::u32string& root = root_chars();
                 form.assign(p->add);
                 form.append(root, p->strip.size(), root.size() - stripped);
                 form.append(s->add);
@@ -236,6 +268,19 @@ WordList HunspellDictionary::words(WordChoice choice) const {
         sink.flush_when_full();
     }
     sink.finish();
+    return list;
+}
+
+WordList HunspellDictionary::read_word_list(const std::string& aff_path,
+                                            const std::string& dic_path, WordChoice choice) {
+    WordList list = HunspellDictionary(aff_path, dic_path).words(choice);
+    // The dictionary is gone; the general allocator may still keep the
+    // memory of its text and tables for later use, which would count as the
+    // program's all through the import. The list itself is in memory of its
+    // own (WordText) and stays.
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
     return list;
 }
 

@@ -6,7 +6,18 @@
 #include <string>
 #include <string_view>
 
+#include "base/Block.h"
+
 namespace litomer::lexicon {
+
+// Words, each ended by a line feed, in memory straight from the system: an
+// import takes the memory over as it is (AddFileText::adopt_cp1251_text) and
+// gives its pages back as it reads them.
+struct WordText {
+    Block block;
+    size_t size = 0;  // the bytes of block the words take
+    std::string_view view() const { return {block.data(), size}; }
+};
 
 class WordSet {
   public:
@@ -27,9 +38,10 @@ class WordSet {
     static uint64_t hash(std::string_view word);
     void prefetch(uint64_t h) const;
     size_t size() const { return count_; }
-    const std::string& text() const { return text_; }
-    // The text, leaving the set empty.
-    std::string take_text();
+    std::string_view text() const { return {text_.data(), used_}; }
+    // The text, leaving the set empty; the table's memory goes back to the
+    // system at once.
+    WordText take_text();
 
   private:
     struct Slot {
@@ -46,7 +58,11 @@ class WordSet {
     static Slot* allocate(size_t slots);
     static void release(Slot* slots, size_t count);
 
-    std::string text_;
+    // Appends word and a line feed to text_.
+    void append(std::string_view word);
+
+    Block text_;
+    size_t used_ = 0;  // the bytes of text_ in use
     Slot* slots_ = nullptr;
     size_t slot_count_ = 0;
     size_t count_ = 0;

@@ -154,7 +154,7 @@ TEST(HunspellDictionaryTest, EightBitCodePages) {
 TEST(HunspellDictionaryTest, HeadwordsEachOnce) {
     const WordList list = expand("NEEDAFFIX X\nSFX A Y 1\nSFX A 0 а .\n",
                                  "4\nкот/A\nдом\nкот\nпсевдо/AX\n", WordChoice::kHeadwords);
-    EXPECT_EQ(list.text, litomer::utf8_to_cp1251("кот\nдом\n"));
+    EXPECT_EQ(list.text.view(), litomer::utf8_to_cp1251("кот\nдом\n"));
     EXPECT_EQ(list.words, 2);
     EXPECT_EQ(list.entries, 4);
 }
@@ -165,7 +165,8 @@ TEST(HunspellDictionaryTest, WhatIsLeftOutIsCounted) {
     const WordList list =
         expand("SET UTF-8\nKEEPCASE K\nSFX A Y 1\nSFX A 0 é .\n",
                "9\ncafé/A\nкот/AZK\nдом/Q\n\xD0\xBA\xFF/A\n/\nлес/AA\n", WordChoice::kForms);
-    EXPECT_EQ(litomer::lexicon::testing::utf8_lines(list.text), (Words{"кот", "дом", "/", "лес"}));
+    EXPECT_EQ(litomer::lexicon::testing::utf8_lines(list.text.view()),
+              (Words{"кот", "дом", "/", "лес"}));
     EXPECT_EQ(list.left_out, 4);       // café, caféé, коté, лесé (A twice: once)
     EXPECT_EQ(list.bad_entries, 1);    // malformed UTF-8
     EXPECT_EQ(list.unknown_flags, 2);  // Z and Q; K is KEEPCASE's
@@ -178,7 +179,8 @@ TEST(HunspellDictionaryTest, AnEntryWithTenThousandFlags) {
     for (int i = 0; i < 10000; ++i) flags += (i % 2 != 0) ? 'A' : 'B';
     const WordList list =
         expand("SFX A Y 1\nSFX A 0 а .\nSFX B Y 1\nSFX B 0 у .\n", "1\nкот/" + flags + "\n");
-    EXPECT_EQ(litomer::lexicon::testing::utf8_lines(list.text), (Words{"кот", "коту", "кота"}));
+    EXPECT_EQ(litomer::lexicon::testing::utf8_lines(list.text.view()),
+              (Words{"кот", "коту", "кота"}));
     std::string numbers;
     for (int i = 1; i <= 10000; ++i) numbers += (i > 1 ? "," : "") + std::to_string(i);
     const WordList num =

@@ -28,7 +28,7 @@ TEST(WordSetTest, KeepsEachWordOnceInFirstOrder) {
     }
     for (int i = 0; i < 100000; i += 7) ASSERT_FALSE(many.insert("w" + std::to_string(i)));
     EXPECT_EQ(many.size(), 100000u);
-    EXPECT_EQ(many.take_text(), want);
+    EXPECT_EQ(many.take_text().view(), want);
     EXPECT_EQ(many.size(), 0u);
     EXPECT_TRUE(many.insert("w1"));  // usable again after take_text
 }
