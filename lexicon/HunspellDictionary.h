@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "lexicon/AffixFile.h"
-#include "lexicon/WordSet.h"
+#include "lexicon/PageText.h"
 
 namespace litomer::lexicon {
 
@@ -15,7 +15,7 @@ enum class WordChoice { kHeadwords, kForms };
 struct WordList {
     // Windows-1251 words, each ended by a line feed, each once, in the order
     // of the dictionary: a headword, then its forms (kForms).
-    WordText text;
+    PageText text;
     long long words = 0;
     long long entries = 0;      // .dic lines taken as entries
     long long bad_entries = 0;  // lines passed over: invalid text or flags, no word
@@ -56,10 +56,10 @@ class HunspellDictionary {
                                    WordChoice choice);
 
   private:
-    HunspellDictionary(AffixFile aff, std::string dic, std::string dic_name);
+    HunspellDictionary(AffixFile aff, PageText dic, std::string dic_name);
 
     AffixFile aff_;
-    std::string dic_;
+    PageText dic_;
     std::string dic_name_;
 };
 

@@ -90,12 +90,19 @@ void WordSet::reserve(size_t words) {
     // A table at most three quarters full; at five bytes a slot, a million
     // words take 6.7 MB.
     rehash(words / 3 * 4 + 4);
-    text_.grow(words * 12);  // address space only: pages come as written
+    // Address space only: pages come as written.
+    if (used_ == 0 && words * 12 > text_.size()) text_ = Block(words * 12);
 }
 
 void WordSet::append(std::string_view word) {
-    if (used_ + word.size() + 1 > text_.size())
-        text_.grow(std::max(text_.size() * 2, used_ + word.size() + 1 + (size_t{64} << 10)));
+    if (used_ + word.size() + 1 > text_.size()) {
+        // Fresh memory and a copy, not Block::grow: a block of a few
+        // megabytes has its middle marked for large pages, which splits it
+        // into parts that mremap cannot move together.
+        Block larger(std::max(text_.size() * 2, used_ + word.size() + 1 + (size_t{64} << 10)));
+        if (used_ > 0) std::memcpy(larger.data(), text_.data(), used_);
+        text_ = std::move(larger);
+    }
     char* at = text_.data() + used_;
     std::memcpy(at, word.data(), word.size());
     at[word.size()] = '\n';
@@ -169,8 +176,8 @@ bool WordSet::insert(std::string_view word, uint64_t h) {
     }
 }
 
-WordText WordSet::take_text() {
-    WordText out{std::move(text_), used_};
+PageText WordSet::take_text() {
+    PageText out{std::move(text_), used_};
     used_ = 0;
     release(control_, slot_count_);
     control_ = nullptr;

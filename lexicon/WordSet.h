@@ -6,18 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "base/Block.h"
+#include "lexicon/PageText.h"
 
 namespace litomer::lexicon {
-
-// Words, each ended by a line feed, in memory straight from the system: an
-// import takes the memory over as it is (AddFileText::adopt_cp1251_text) and
-// gives its pages back as it reads them.
-struct WordText {
-    Block block;
-    size_t size = 0;  // the bytes of block the words take
-    std::string_view view() const { return {block.data(), size}; }
-};
 
 class WordSet {
   public:
@@ -41,7 +32,7 @@ class WordSet {
     std::string_view text() const { return {text_.data(), used_}; }
     // The text, leaving the set empty; the table's memory goes back to the
     // system at once.
-    WordText take_text();
+    PageText take_text();
 
   private:
     // The table: a byte a slot, 0 for a free one, else 0x80 and seven bits

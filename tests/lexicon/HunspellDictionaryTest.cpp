@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -214,4 +216,30 @@ TEST(HunspellDictionaryTest, MissingFilesRaise) {
     } catch (const DictionaryError& e) {
         EXPECT_STREQ(e.what(), "Cannot read /nonexistent/x.aff: No such file or directory");
     }
+}
+
+// Catches the pages of a large .dic given back before its lines were read
+// (they read as zeros: entries lost or changed), or a list that differs from
+// the one words() makes: read_word_list reads the same files the same way.
+TEST(HunspellDictionaryTest, ReadWordListMatchesWordsOnALargeDic) {
+    char tmpl[] = "/tmp/lexicon-list-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl, aff = dir + "/big.aff", dic = dir + "/big.dic";
+    std::ofstream(aff) << "SET UTF-8\nSFX A Y 2\nSFX A 0 а [^а]\nSFX A ь и ь\n";
+    {
+        // About 6 MB: several megabytes of pages given back on the way.
+        std::ofstream out(dic);
+        out << "300000\n";
+        for (int i = 0; i < 300000; ++i) out << "кость" << i << (i % 3 ? "ь/A\n" : "/A\n");
+    }
+    for (const WordChoice choice : {WordChoice::kHeadwords, WordChoice::kForms}) {
+        const WordList want = HunspellDictionary(aff, dic).words(choice);
+        const WordList got = HunspellDictionary::read_word_list(aff, dic, choice);
+        EXPECT_EQ(got.words, want.words);
+        EXPECT_EQ(got.entries, 300000);
+        EXPECT_EQ(got.bad_entries, 0);
+        EXPECT_TRUE(got.text.view() == want.text.view());
+    }
+    EXPECT_EQ(HunspellDictionary::read_word_list(aff, dic, WordChoice::kForms).words, 800000);
+    std::system(("rm -rf '" + dir + "'").c_str());
 }
