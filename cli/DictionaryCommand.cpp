@@ -40,7 +40,7 @@ bool written_as_name(std::string_view word) {
 // only the words a game takes: written in lower case and kept by filter;
 // returns how many it kept. The kept lines move to the front of the same
 // memory, which needs no second copy of the list.
-size_t keep_game_lines(const grammar::GrammarFilter& filter, lexicon::WordText& lines) {
+size_t keep_game_lines(const grammar::GrammarFilter& filter, lexicon::PageText& lines) {
     char* const data = lines.block.data();
     const std::string_view all = lines.view();
     size_t count = 0, start = 0, kept = 0;
