@@ -64,11 +64,15 @@ class AffixGroup {
             if (n < length || (n == strip && !full_strip)) return false;
             const ByteSet* set = g.byte_sets_.data() + sets;
             const auto* w = reinterpret_cast<const unsigned char*>(word.data());
+            // Every position tested, without a branch on each: whether a
+            // rule applies is hard to foretell, and a wrong guess costs more
+            // than the few tests a failed one could skip.
+            uint64_t all = 1;
             for (size_t j = 1; j < length; ++j) {
                 const unsigned char b = g.prefix_ ? w[j] : w[n - 1 - j];
-                if (((set[j][b >> 6] >> (b & 63)) & 1) == 0) return false;
+                all &= set[j][b >> 6] >> (b & 63);
             }
-            return true;
+            return (all & 1) != 0;
         }
     };
     // The tests of the rules, in file order, that may apply to word (in
