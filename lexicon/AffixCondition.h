@@ -21,6 +21,7 @@ class AffixCondition {
     // True when word ends (at_end) or starts (!at_end) with characters that
     // meet the condition; a word shorter than the condition never does.
     bool holds(std::u32string_view word, bool at_end) const;
+
     // The number of characters the condition looks at.
     size_t length() const { return positions_.size(); }
     // Whether the outermost position (the last for a suffix, the first for a

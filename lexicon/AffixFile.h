@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Check.h"
 #include "lexicon/AffixCondition.h"
 #include "lexicon/Charset.h"
 
@@ -81,6 +82,7 @@ class AffixGroup {
     // suffix, the first for a prefix) and, where many rules share that byte,
     // the byte next to it. index() must have been called.
     std::span<const Cp1251Test> cp1251_candidates(std::string_view word) const {
+        LITOMER_CHECK(!word.empty(), "an empty word has no outer byte");
         const auto* w = reinterpret_cast<const unsigned char*>(word.data());
         const size_t n = word.size();
         const unsigned char outer = prefix_ ? w[0] : w[n - 1];
