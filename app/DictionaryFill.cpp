@@ -34,8 +34,11 @@ void TForm1::FillFromDictionary(lexicon::WordChoice choice, const lexicon::Dicti
     start(kImport);
     run_import(
         [&] {
-            const lexicon::HunspellDictionary dictionary(files.aff, files.dic);
-            return AddFileText::from_cp1251_text(dictionary.words(choice).text);
+            // The import reads the list's own memory and gives it back as it
+            // goes; the dictionary is freed before the first word goes in.
+            lexicon::WordList list =
+                lexicon::HunspellDictionary::read_word_list(files.aff, files.dic, choice);
+            return AddFileText::adopt_cp1251_text(std::move(list.text.block), list.text.size);
         },
         "Заливка слов из словаря выполнена"_w);
 }

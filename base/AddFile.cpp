@@ -198,6 +198,17 @@ AddFileText AddFileText::from_cp1251_text(std::string_view text) {
     return from_memory(text, false);
 }
 
+AddFileText AddFileText::adopt_cp1251_text(Block block, size_t size) {
+    LITOMER_CHECK(size <= block.size(), "the text lies inside its block");
+    AddFileText t;
+    t.block_ = std::move(block);
+    t.data_ = t.block_.data();
+    LineCounter counter;
+    counter.feed(t.data_, 0, size);
+    t.finish(counter, false);
+    return t;
+}
+
 AddFileText::AddFileText(AddFileText&& other) noexcept
     : block_(std::move(other.block_)),
       data_(other.data_),

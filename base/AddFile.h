@@ -40,6 +40,10 @@ class AddFileText {
     // The same over text in memory known to be Windows-1251 (a word list the
     // program made itself): its encoding is not guessed.
     static AddFileText from_cp1251_text(std::string_view text);
+    // The same over the first size bytes of block, taken over as they are,
+    // not copied: the pages of the lines taken go back to the system as
+    // give_back_taken() is called, so the list costs no second copy.
+    static AddFileText adopt_cp1251_text(Block block, size_t size);
     ~AddFileText();
     AddFileText(AddFileText&& other) noexcept;
     AddFileText(const AddFileText&) = delete;

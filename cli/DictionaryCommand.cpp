@@ -1,5 +1,6 @@
 #include "cli/DictionaryCommand.h"
 
+#include <cstring>
 #include <ostream>
 
 #include "base/AddFile.h"
@@ -37,30 +38,33 @@ bool written_as_name(std::string_view word) {
 
 // Leaves in the lines of a list (Windows-1251, each ended by a line break)
 // only the words a game takes: written in lower case and kept by filter;
-// returns how many it kept.
-size_t keep_game_lines(const grammar::GrammarFilter& filter, std::string& lines) {
-    std::string kept;
-    size_t count = 0, start = 0;
-    while (start < lines.size()) {
-        const size_t end = lines.find('\n', start);
-        const std::string_view word = std::string_view(lines).substr(start, end - start);
+// returns how many it kept. The kept lines move to the front of the same
+// memory, which needs no second copy of the list.
+size_t keep_game_lines(const grammar::GrammarFilter& filter, lexicon::PageText& lines) {
+    char* const data = lines.block.data();
+    const std::string_view all = lines.view();
+    size_t count = 0, start = 0, kept = 0;
+    while (start < all.size()) {
+        const size_t end = all.find('\n', start);
+        const std::string_view word = all.substr(start, end - start);
         if (!written_as_name(word) && filter.accepts(word)) {
-            kept.append(word);
-            kept += '\n';
+            std::memmove(data + kept, word.data(), word.size());
+            kept += word.size();
+            data[kept++] = '\n';
             ++count;
         }
         start = end + 1;
     }
-    lines = std::move(kept);
+    lines.size = kept;
     return count;
 }
 
-void print_words(const std::string& cp1251_lines, std::ostream& out) {
+void print_words(std::string_view cp1251_lines, std::ostream& out) {
     std::string text;
     size_t start = 0;
     while (start < cp1251_lines.size()) {
         const size_t end = cp1251_lines.find('\n', start);
-        append_utf8(std::string_view(cp1251_lines).substr(start, end - start), text);
+        append_utf8(cp1251_lines.substr(start, end - start), text);
         text += '\n';
         start = end + 1;
         if (text.size() >= (1u << 16)) {
@@ -80,9 +84,9 @@ int run_dictionary(const CliOptions& o, GrammarAccess& grammar,
     const bool headwords = o.headwords || o.game;
     const grammar::GrammarFilter filter = grammar.filter(o);
     const lexicon::DictionaryFiles files = dictionary_files(o);
-    const lexicon::HunspellDictionary dict(files.aff, files.dic);
-    lexicon::WordList list =
-        dict.words(headwords ? lexicon::WordChoice::kHeadwords : lexicon::WordChoice::kForms);
+    lexicon::WordList list = lexicon::HunspellDictionary::read_word_list(
+        files.aff, files.dic,
+        headwords ? lexicon::WordChoice::kHeadwords : lexicon::WordChoice::kForms);
     if (o.game) list.words = keep_game_lines(filter, list.text);
     io.err << "litomer-cli: " << files.dic << ": " << list.words
            << (o.game      ? " headwords a word game takes"
@@ -93,12 +97,12 @@ int run_dictionary(const CliOptions& o, GrammarAccess& grammar,
         io.err << ", " << list.bad_entries << " unreadable entries passed over";
     io.err << "\n";
     if (o.print) {
-        print_words(list.text, io.out);
+        print_words(list.text.view(), io.out);
         return list.words > 0 ? kExitFound : kExitNothing;
     }
     OpenBase base(base_path());
-    AddFileText text = AddFileText::from_cp1251_text(list.text);
-    list.text = std::string();  // the copy above is the one the import reads
+    // The import reads the list's own memory and gives it back as it goes.
+    AddFileText text = AddFileText::adopt_cp1251_text(std::move(list.text.block), list.text.size);
     CliRunContext ctx;
     const AddReport r = import_words(
         base, std::move(text), ctx, io.err_is_terminal ? ImportProgress::bar : ImportProgress::count, io.err);

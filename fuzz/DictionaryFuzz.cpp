@@ -28,7 +28,7 @@ void require(bool ok) {
 // Checks the list's own rules and returns its words.
 std::unordered_set<std::string_view> checked_words(const WordList& list) {
     std::unordered_set<std::string_view> words;
-    std::string_view text = list.text;
+    std::string_view text = list.text.view();
     require(text.empty() || text.back() == '\n');
     while (!text.empty()) {
         const size_t end = text.find('\n');

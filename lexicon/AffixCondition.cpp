@@ -1,5 +1,8 @@
 #include "lexicon/AffixCondition.h"
 
+#include "lexicon/Charset.h"
+#include "text/Cp1251Literal.h"
+
 namespace litomer::lexicon {
 
 bool AffixCondition::Position::takes(char32_t c) const {
@@ -13,6 +16,38 @@ bool AffixCondition::Position::takes(char32_t c) const {
             return chars.find(c) == std::u32string::npos;
     }
     return false;
+}
+
+void AffixCondition::Position::set_bytes() {
+    // A byte's character is the one the code page gives it; a character the
+    // code page lacks is in no Windows-1251 word and changes no bit.
+    static const std::array<uint64_t, 4> kEveryByte = [] {
+        std::array<uint64_t, 4> all{};
+        for (int b = 1; b < 256; ++b) {
+            const auto byte = static_cast<unsigned char>(b);
+            if (cp1251_byte(cp1251::to_unicode(byte)) == static_cast<char>(byte))
+                all[byte >> 6] |= uint64_t{1} << (byte & 63);
+        }
+        return all;
+    }();
+    std::array<uint64_t, 4> named{};
+    for (const char32_t c : chars) {
+        const auto byte = static_cast<unsigned char>(cp1251_byte(c));
+        if (byte != 0) named[byte >> 6] |= uint64_t{1} << (byte & 63);
+    }
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        switch (kind) {
+            case kAny:
+                bytes[i] = kEveryByte[i];
+                break;
+            case kOneOf:
+                bytes[i] = named[i];
+                break;
+            case kNoneOf:
+                bytes[i] = kEveryByte[i] & ~named[i];
+                break;
+        }
+    }
 }
 
 bool AffixCondition::parse(std::u32string_view text) {
@@ -38,6 +73,7 @@ bool AffixCondition::parse(std::u32string_view text) {
                 p.kind = Position::kOneOf;
                 p.chars = text.substr(i, 1);
             }
+            p.set_bytes();
             positions.push_back(std::move(p));
         }
     }
@@ -57,6 +93,11 @@ bool AffixCondition::holds(std::u32string_view word, bool at_end) const {
 bool AffixCondition::outer_takes(char32_t c, bool at_end) const {
     if (positions_.empty()) return true;
     return (at_end ? positions_.back() : positions_.front()).takes(c);
+}
+
+bool AffixCondition::outer_takes_byte(unsigned char b, bool at_end) const {
+    if (positions_.empty()) return true;
+    return (at_end ? positions_.back() : positions_.front()).takes_byte(b);
 }
 
 std::u32string AffixCondition::outer_named(bool at_end) const {

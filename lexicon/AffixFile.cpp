@@ -77,6 +77,84 @@ void AffixGroup::index() {
     constexpr char32_t kUnnamed = 0xFFFFFFFF;
     for (uint32_t i = 0; i < rules_.size(); ++i)
         if (rules_[i].condition.outer_takes(kUnnamed, at_end)) others_.push_back(i);
+
+    // The same by Windows-1251 byte: each rule's strip and condition made
+    // one byte set a position, outermost first; the rule goes into the list
+    // of each byte its outermost set takes, in file order.
+    byte_sets_.clear();
+    std::vector<Cp1251Test> tests;
+    for (uint32_t i = 0; i < rules_.size(); ++i) {
+        const AffixRule& r = rules_[i];
+        if (!r.strip_in_cp1251) continue;
+        const std::string_view strip = r.strip_cp1251;
+        const size_t cond = r.condition.length();
+        const size_t length = std::max(strip.size(), cond);
+        Cp1251Test t{i, static_cast<uint32_t>(byte_sets_.size()), static_cast<uint32_t>(length),
+                     static_cast<uint32_t>(strip.size())};
+        for (size_t j = 0; j < length; ++j) {
+            ByteSet set;
+            set.fill(~uint64_t{0});
+            if (j < cond) set = r.condition.byte_set(at_end ? cond - 1 - j : j);
+            if (j < strip.size()) {
+                const auto b =
+                    static_cast<unsigned char>(at_end ? strip[strip.size() - 1 - j] : strip[j]);
+                const bool in = (set[b >> 6] >> (b & 63)) & 1;
+                set.fill(0);
+                if (in) set[b >> 6] = uint64_t{1} << (b & 63);
+            }
+            byte_sets_.push_back(set);
+        }
+        tests.push_back(t);
+    }
+    auto takes = [this](const Cp1251Test& t, int b) {
+        if (t.length == 0) return true;
+        const ByteSet& set = byte_sets_[t.sets];
+        return ((set[static_cast<size_t>(b) >> 6] >> (b & 63)) & 1) != 0;
+    };
+    std::array<uint32_t, 257> fill{};
+    for (const Cp1251Test& t : tests)
+        for (int b = 1; b < 256; ++b)
+            if (takes(t, b)) ++fill[static_cast<size_t>(b) + 1];
+    for (size_t b = 1; b < fill.size(); ++b) fill[b] += fill[b - 1];
+    byte_start_ = fill;
+    by_byte_.assign(fill[256], Cp1251Test{});
+    for (const Cp1251Test& t : tests)
+        for (int b = 1; b < 256; ++b)
+            if (takes(t, b)) by_byte_[fill[static_cast<size_t>(b)]++] = t;
+
+    // A long list split by the next byte: most of its rules differ there,
+    // and a test that fails costs a mispredicted branch.
+    constexpr uint32_t kSplitFrom = 8;
+    auto takes_next = [this](const Cp1251Test& t, int b) {
+        if (t.length < 2) return true;
+        const ByteSet& set = byte_sets_[t.sets + 1];
+        return ((set[static_cast<size_t>(b) >> 6] >> (b & 63)) & 1) != 0;
+    };
+    second_of_.fill(kNoSecond);
+    second_start_.clear();
+    by_second_.clear();
+    for (int outer = 1; outer < 256; ++outer) {
+        const auto o = static_cast<size_t>(outer);
+        const std::span<const Cp1251Test> list = std::span<const Cp1251Test>(by_byte_).subspan(
+            byte_start_[o], byte_start_[o + 1] - byte_start_[o]);
+        if (list.size() < kSplitFrom) continue;
+        // Split only where the lists by the next byte are short on average
+        // (a quarter of the list at most): a rule that looks at no next
+        // byte would be in every one of them.
+        size_t total = 0;
+        for (int next = 1; next < 256; ++next)
+            for (const Cp1251Test& t : list) total += takes_next(t, next) ? 1 : 0;
+        if (total > 255 * list.size() / 4) continue;
+        second_of_[o] = static_cast<uint32_t>(second_start_.size());
+        // The start of each byte's list, then the end of the last: byte 0,
+        // in no word, has an empty list.
+        second_start_.insert(second_start_.end(), 2, static_cast<uint32_t>(by_second_.size()));
+        for (int next = 1; next < 256; ++next) {
+            for (const Cp1251Test& t : list)
+                if (takes_next(t, next)) by_second_.push_back(t);
+            second_start_.push_back(static_cast<uint32_t>(by_second_.size()));
+        }
+    }
 }
 
 const std::vector<uint32_t>& AffixGroup::candidates(char32_t c) const {
@@ -146,11 +224,12 @@ AffixFile AffixFile::parse(std::string_view text, const std::string& name) {
                            " flag Y|N count\"); does the count before it say too few rules?");
             const std::string_view flag_text = f[1];
             const Flag flag = one_flag(flag_text);
-            auto [it, fresh] = aff.groups_.try_emplace(flag, key == "PFX", f[2] == "Y");
-            AffixGroup& group = it->second;
+            const auto [it, fresh] =
+                aff.group_of_.try_emplace(flag, static_cast<uint32_t>(aff.groups_.size()));
+            if (fresh) aff.groups_.emplace_back(key == "PFX", f[2] == "Y");
+            AffixGroup& group = aff.groups_[it->second];
             if (group.prefix() != (key == "PFX"))
                 throw fail("flag " + std::string(flag_text) + " has both prefix and suffix rules");
-            (void)fresh;
             for (long long i = 0; i < count; ++i) {
                 std::vector<std::string_view> r;
                 const std::string block = std::string(key) + " " + std::string(flag_text) +
@@ -175,6 +254,7 @@ AffixFile AffixFile::parse(std::string_view text, const std::string& name) {
                 decode_field(r[2], rule.strip);
                 decode_field(add, rule.add);
                 rule.add_in_cp1251 = word_to_cp1251(rule.add, rule.add_cp1251);
+                rule.strip_in_cp1251 = word_to_cp1251(rule.strip, rule.strip_cp1251);
                 std::u32string condition;
                 if (r.size() > 4) decode_field(r[4], condition);
                 if (condition.empty()) condition = U".";
@@ -217,8 +297,21 @@ AffixFile AffixFile::parse(std::string_view text, const std::string& name) {
         // spelling checker, not the list of words, and is passed over as
         // hunspell passes over what it does not know.
     }
-    for (auto& [flag, group] : aff.groups_) group.index();
+    for (AffixGroup& group : aff.groups_) group.index();
+    aff.index_groups();
     return aff;
+}
+
+void AffixFile::index_groups() {
+    // A flat table for the flags of one or two bytes and small numbers: a
+    // lookup for every flag of every entry.
+    constexpr Flag kSmall = 1 << 16;
+    Flag top = 0;
+    for (const auto& [flag, place] : group_of_)
+        if (flag < kSmall) top = std::max(top, flag + 1);
+    small_group_of_.assign(top, 0);
+    for (const auto& [flag, place] : group_of_)
+        if (flag < kSmall) small_group_of_[flag] = place + 1;
 }
 
 bool AffixFile::parse_flag_list(std::string_view text, std::vector<Flag>& out) const {
@@ -264,8 +357,12 @@ bool AffixFile::parse_flags(std::string_view text, std::vector<Flag>& out) const
 }
 
 const AffixGroup* AffixFile::group(Flag flag) const {
-    const auto it = groups_.find(flag);
-    return it == groups_.end() ? nullptr : &it->second;
+    if (flag < small_group_of_.size()) {
+        const uint32_t place = small_group_of_[flag];
+        return place == 0 ? nullptr : &groups_[place - 1];
+    }
+    const auto it = group_of_.find(flag);
+    return it == group_of_.end() ? nullptr : &groups_[it->second];
 }
 
 bool AffixFile::names_flag(Flag flag) const {

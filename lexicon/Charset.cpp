@@ -119,28 +119,52 @@ std::optional<Charset> charset_named(std::string_view name) {
     return std::nullopt;
 }
 
+// The character of byte b in a one-byte charset.
+char32_t byte_char(Charset charset, unsigned char b) {
+    if (b < 0x80) return b;
+    switch (charset) {
+        case Charset::kKoi8R:
+            return kKoi8R[b - 0x80];
+        case Charset::kCp1251:
+            return cp1251::to_unicode(b);
+        case Charset::kIso8859_5:
+            return iso8859_5(b);
+        default:
+            return b;
+    }
+}
+
 bool decode(Charset charset, std::string_view text, std::u32string& out) {
     if (charset == Charset::kUtf8) return decode_utf8(text, out);
-    for (const char ch : text) {
-        const auto b = static_cast<unsigned char>(ch);
-        char32_t c = b;
-        if (b >= 0x80) {
-            switch (charset) {
-                case Charset::kKoi8R:
-                    c = kKoi8R[b - 0x80];
-                    break;
-                case Charset::kCp1251:
-                    c = cp1251::to_unicode(b);
-                    break;
-                case Charset::kIso8859_5:
-                    c = iso8859_5(b);
-                    break;
-                default:
-                    break;
-            }
+    for (const char ch : text) out.push_back(byte_char(charset, static_cast<unsigned char>(ch)));
+    return true;
+}
+
+bool decode_to_cp1251(Charset charset, std::string_view text, std::string& out) {
+    out.resize(text.size());  // no character takes fewer bytes in any charset
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    size_t n = 0;
+    while (p < end) {
+        char32_t c = *p;
+        if (charset != Charset::kUtf8) {
+            c = byte_char(charset, *p);
+            ++p;
+        } else if (c < 0x80) {
+            ++p;
+        } else if (c >= 0xC2 && c <= 0xDF && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            // Two bytes, the whole Cyrillic block among them; longer
+            // sequences take the way through decode().
+            c = (c & 0x1F) << 6 | (p[1] & 0x3F);
+            p += 2;
+        } else {
+            return false;
         }
-        out.push_back(c);
+        const char b = c < 0x20 ? 0 : cp1251_byte(c);
+        if (b == 0) return false;
+        out[n++] = b;
     }
+    out.resize(n);
     return true;
 }
 

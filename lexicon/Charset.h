@@ -32,6 +32,12 @@ inline char cp1251_byte(char32_t c) {
 // of it is one the code page lacks or a control character (below U+0020).
 bool word_to_cp1251(std::u32string_view word, std::string& out);
 
+// The text's Windows-1251 bytes in out (replaced) when decode() would give
+// characters word_to_cp1251() takes; false otherwise (also for text that is
+// not valid in charset), and decode() then tells which. A shortcut past the
+// code points for the common word.
+bool decode_to_cp1251(Charset charset, std::string_view text, std::string& out);
+
 // Appends the code points as UTF-8.
 void append_utf8(std::u32string_view text, std::string& out);
 

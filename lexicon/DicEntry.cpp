@@ -27,6 +27,15 @@ bool split_dic_line(std::string_view line, DicEntry& out) {
 
     out.word.clear();
     out.flags = {};
+    // Most entries have no "\\/": the word is copied whole.
+    const size_t slash = line.find('/', 1);
+    const size_t backslash = line.find('\\');
+    if (backslash == std::string_view::npos || backslash > slash) {
+        out.word.assign(line.substr(0, slash));
+        if (slash != std::string_view::npos) out.flags = line.substr(slash + 1);
+        while (!out.word.empty() && out.word.back() == ' ') out.word.pop_back();
+        return true;
+    }
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
         if (c == '\\' && i + 1 < line.size() && line[i + 1] == '/') {

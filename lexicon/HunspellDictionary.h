@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "lexicon/AffixFile.h"
+#include "lexicon/PageText.h"
 
 namespace litomer::lexicon {
 
@@ -14,7 +15,7 @@ enum class WordChoice { kHeadwords, kForms };
 struct WordList {
     // Windows-1251 words, each ended by a line feed, each once, in the order
     // of the dictionary: a headword, then its forms (kForms).
-    std::string text;
+    PageText text;
     long long words = 0;
     long long entries = 0;      // .dic lines taken as entries
     long long bad_entries = 0;  // lines passed over: invalid text or flags, no word
@@ -46,11 +47,19 @@ class HunspellDictionary {
 
     const AffixFile& affixes() const { return aff_; }
 
+    // The word list of the dictionary at aff_path and dic_path, as
+    // HunspellDictionary(aff_path, dic_path).words(choice) makes it; the
+    // memory the reading and the expansion took (the files' text, the rules,
+    // the table of words) is given back to the system before it returns, so
+    // that an import of the list starts with the list's memory alone.
+    static WordList read_word_list(const std::string& aff_path, const std::string& dic_path,
+                                   WordChoice choice);
+
   private:
-    HunspellDictionary(AffixFile aff, std::string dic, std::string dic_name);
+    HunspellDictionary(AffixFile aff, PageText dic, std::string dic_name);
 
     AffixFile aff_;
-    std::string dic_;
+    PageText dic_;
     std::string dic_name_;
 };
 

@@ -29,9 +29,9 @@ class Fd {
     int fd_;
 };
 
-}  // namespace
-
-std::string read_whole_file(const std::string& path) {
+// Reads the file at path whole into the memory that make_room(size) gives.
+template <typename MakeRoom>
+void read_into(const std::string& path, MakeRoom&& make_room) {
     auto fail = [&path](const std::string& reason) {
         return DictionaryError("Cannot read " + path + ": " + reason);
     };
@@ -43,10 +43,11 @@ std::string read_whole_file(const std::string& path) {
     if (S_ISDIR(st.st_mode)) throw fail("it is a folder");
     if (!S_ISREG(st.st_mode)) throw fail("not a regular file");
     if (st.st_size > kMaxSize) throw fail("larger than 1 GiB");
-    std::string bytes(static_cast<size_t>(st.st_size), '\0');
+    const auto size = static_cast<size_t>(st.st_size);
+    char* bytes = make_room(size);
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t got = ::read(fd.get(), bytes + done, size - done);
         if (got < 0) {
             if (errno == EINTR) continue;
             throw fail(std::strerror(errno));
@@ -54,7 +55,27 @@ std::string read_whole_file(const std::string& path) {
         if (got == 0) throw fail("the file became shorter while it was read");
         done += static_cast<size_t>(got);
     }
+}
+
+}  // namespace
+
+std::string read_whole_file(const std::string& path) {
+    std::string bytes;
+    read_into(path, [&bytes](size_t size) {
+        bytes.resize(size);
+        return bytes.data();
+    });
     return bytes;
+}
+
+PageText read_whole_file_pages(const std::string& path) {
+    PageText text;
+    read_into(path, [&text](size_t size) {
+        text.block = Block(size);
+        text.size = size;
+        return text.block.data();
+    });
+    return text;
 }
 
 }  // namespace litomer::lexicon

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "lexicon/PageText.h"
+
 namespace litomer::lexicon {
 
 class WordSet {
@@ -27,27 +29,42 @@ class WordSet {
     static uint64_t hash(std::string_view word);
     void prefetch(uint64_t h) const;
     size_t size() const { return count_; }
-    const std::string& text() const { return text_; }
-    // The text, leaving the set empty.
-    std::string take_text();
+    std::string_view text() const { return {text_.data(), used_}; }
+    // The text, leaving the set empty; the table's memory goes back to the
+    // system at once.
+    PageText take_text();
 
   private:
-    struct Slot {
-        uint32_t offset;  // where the word starts in text_, +1 (0: free)
-        uint32_t tag;     // the high half of the word's hash
-    };
-    static size_t slot_of(uint32_t tag, size_t slots);
+    // The table: a byte a slot, 0 for a free one, else 0x80 and seven bits
+    // of the word's hash; beside them, in the same mapping, where each
+    // slot's word starts in text_. A word is looked for eight slots (a
+    // group) at a time, its control bytes compared at once: a new word costs
+    // a read of the control bytes alone (an eighth of the table, mostly in
+    // the cache), and only a control byte that matches costs a read of text.
+    static constexpr size_t kGroup = 8;
+    static uint8_t tag_of(uint64_t h) { return static_cast<uint8_t>(0x80 | (h >> 57)); }
+    size_t group_of(uint64_t h) const {
+        return static_cast<size_t>(h) & (slot_count_ / kGroup - 1);
+    }
+    uint32_t* offsets() const { return reinterpret_cast<uint32_t*>(control_ + slot_count_); }
     // Makes the table at least slots large (a power of two).
     void rehash(size_t slots);
+    // Puts the word at offset in text_ into the first free slot of its
+    // probe, which must hold no equal word.
+    void place(uint32_t offset, uint64_t h);
 
-    // A table of zeroed slots in memory of its own, on large pages where the
-    // system offers them: a table of millions of words is probed at random,
-    // and small pages would make most probes miss the address cache.
-    static Slot* allocate(size_t slots);
-    static void release(Slot* slots, size_t count);
+    // Zeroed memory of its own, on large pages where the system offers them:
+    // a table of millions of words is probed at random, and small pages
+    // would make most probes miss the address cache.
+    static uint8_t* allocate(size_t slots);
+    static void release(uint8_t* control, size_t slots);
 
-    std::string text_;
-    Slot* slots_ = nullptr;
+    // Appends word and a line feed to text_.
+    void append(std::string_view word);
+
+    Block text_;
+    size_t used_ = 0;  // the bytes of text_ in use
+    uint8_t* control_ = nullptr;
     size_t slot_count_ = 0;
     size_t count_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -131,4 +132,52 @@ TEST(AffixFileTest, ReadsDirectivesAndRuleBlocks) {
     EXPECT_TRUE(p->prefix());
     EXPECT_TRUE(p->cross());
     EXPECT_EQ(aff.group('B'), nullptr);
+}
+
+// Catches the byte index leaving out a rule that applies, letting in one
+// whose strip cannot match, losing the file order, or splitting a long list
+// by the wrong neighbour byte: for each word, the rules the index offers and
+// that then apply must be exactly those that apply on code points.
+TEST(AffixFileTest, Cp1251CandidatesOfferEveryRuleThatApplies) {
+    // S has ten rules for words ending in "ь", nine of which look at the
+    // letter before it (so that list is split by the byte before the last);
+    // T has rules with no strip, a strip the code page lacks, and broad
+    // classes (its lists stay whole); P is a prefix group.
+    const AffixFile aff = AffixFile::parse(
+        "SET UTF-8\n"
+        "SFX S Y 10\n"
+        "SFX S ть у [^с]ть\nSFX S ть ем сть\nSFX S ь и [лн]ь\nSFX S ь ю ль\nSFX S ь ем нь\n"
+        "SFX S 0 ми ь\nSFX S ь е [бвгд]ь\nSFX S ь ой [рс]ь\nSFX S ь ом зь\nSFX S ь ам вь\n"
+        "SFX T Y 6\n"
+        "SFX T ь ей [^л]ь\nSFX T ь ами .ь\nSFX T ь я ь\nSFX T 0 ы [^ь]\nSFX T ǆ а ǆ\n"
+        "SFX T 0 с .\n"
+        "PFX P Y 3\nPFX P 0 не .\nPFX P по за по\nPFX P 0 пере [^п]\n",
+        "t.aff");
+    auto by_code_points = [](const AffixGroup& g, const std::u32string& word) {
+        std::vector<uint32_t> applies;
+        for (uint32_t i = 0; i < g.rules().size(); ++i) {
+            const AffixRule& r = g.rules()[i];
+            const size_t s = r.strip.size();
+            if (word.size() <= s) continue;
+            const std::u32string end =
+                g.prefix() ? word.substr(0, s) : word.substr(word.size() - s);
+            if (end == r.strip && r.condition.holds(word, !g.prefix())) applies.push_back(i);
+        }
+        return applies;
+    };
+    for (const char* utf8 : {"мать", "есть", "соль", "конь", "лось", "дробь", "день", "ь", "кот",
+                             "пора", "потоп", "поле", "ель"}) {
+        std::u32string word;
+        ASSERT_TRUE(decode(Charset::kUtf8, utf8, word));
+        std::string bytes;
+        ASSERT_TRUE(word_to_cp1251(word, bytes));
+        for (const char flag : {'S', 'T', 'P'}) {
+            const AffixGroup& g = *aff.group(static_cast<Flag>(flag));
+            std::vector<uint32_t> offered;
+            for (const AffixGroup::Cp1251Test& t : g.cp1251_candidates(bytes))
+                if (t.applies(g, bytes, false)) offered.push_back(t.rule);
+            EXPECT_EQ(offered, by_code_points(g, word)) << utf8 << " " << flag;
+        }
+    }
+    EXPECT_THROW(aff.group('S')->cp1251_candidates(""), std::logic_error);
 }

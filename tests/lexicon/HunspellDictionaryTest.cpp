@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -154,7 +156,7 @@ TEST(HunspellDictionaryTest, EightBitCodePages) {
 TEST(HunspellDictionaryTest, HeadwordsEachOnce) {
     const WordList list = expand("NEEDAFFIX X\nSFX A Y 1\nSFX A 0 а .\n",
                                  "4\nкот/A\nдом\nкот\nпсевдо/AX\n", WordChoice::kHeadwords);
-    EXPECT_EQ(list.text, litomer::utf8_to_cp1251("кот\nдом\n"));
+    EXPECT_EQ(list.text.view(), litomer::utf8_to_cp1251("кот\nдом\n"));
     EXPECT_EQ(list.words, 2);
     EXPECT_EQ(list.entries, 4);
 }
@@ -165,7 +167,8 @@ TEST(HunspellDictionaryTest, WhatIsLeftOutIsCounted) {
     const WordList list =
         expand("SET UTF-8\nKEEPCASE K\nSFX A Y 1\nSFX A 0 é .\n",
                "9\ncafé/A\nкот/AZK\nдом/Q\n\xD0\xBA\xFF/A\n/\nлес/AA\n", WordChoice::kForms);
-    EXPECT_EQ(litomer::lexicon::testing::utf8_lines(list.text), (Words{"кот", "дом", "/", "лес"}));
+    EXPECT_EQ(litomer::lexicon::testing::utf8_lines(list.text.view()),
+              (Words{"кот", "дом", "/", "лес"}));
     EXPECT_EQ(list.left_out, 4);       // café, caféé, коté, лесé (A twice: once)
     EXPECT_EQ(list.bad_entries, 1);    // malformed UTF-8
     EXPECT_EQ(list.unknown_flags, 2);  // Z and Q; K is KEEPCASE's
@@ -178,7 +181,8 @@ TEST(HunspellDictionaryTest, AnEntryWithTenThousandFlags) {
     for (int i = 0; i < 10000; ++i) flags += (i % 2 != 0) ? 'A' : 'B';
     const WordList list =
         expand("SFX A Y 1\nSFX A 0 а .\nSFX B Y 1\nSFX B 0 у .\n", "1\nкот/" + flags + "\n");
-    EXPECT_EQ(litomer::lexicon::testing::utf8_lines(list.text), (Words{"кот", "коту", "кота"}));
+    EXPECT_EQ(litomer::lexicon::testing::utf8_lines(list.text.view()),
+              (Words{"кот", "коту", "кота"}));
     std::string numbers;
     for (int i = 1; i <= 10000; ++i) numbers += (i > 1 ? "," : "") + std::to_string(i);
     const WordList num =
@@ -212,4 +216,30 @@ TEST(HunspellDictionaryTest, MissingFilesRaise) {
     } catch (const DictionaryError& e) {
         EXPECT_STREQ(e.what(), "Cannot read /nonexistent/x.aff: No such file or directory");
     }
+}
+
+// Catches the pages of a large .dic given back before its lines were read
+// (they read as zeros: entries lost or changed), or a list that differs from
+// the one words() makes: read_word_list reads the same files the same way.
+TEST(HunspellDictionaryTest, ReadWordListMatchesWordsOnALargeDic) {
+    char tmpl[] = "/tmp/lexicon-list-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string dir = tmpl, aff = dir + "/big.aff", dic = dir + "/big.dic";
+    std::ofstream(aff) << "SET UTF-8\nSFX A Y 2\nSFX A 0 а [^а]\nSFX A ь и ь\n";
+    {
+        // About 6 MB: several megabytes of pages given back on the way.
+        std::ofstream out(dic);
+        out << "300000\n";
+        for (int i = 0; i < 300000; ++i) out << "кость" << i << (i % 3 ? "ь/A\n" : "/A\n");
+    }
+    for (const WordChoice choice : {WordChoice::kHeadwords, WordChoice::kForms}) {
+        const WordList want = HunspellDictionary(aff, dic).words(choice);
+        const WordList got = HunspellDictionary::read_word_list(aff, dic, choice);
+        EXPECT_EQ(got.words, want.words);
+        EXPECT_EQ(got.entries, 300000);
+        EXPECT_EQ(got.bad_entries, 0);
+        EXPECT_TRUE(got.text.view() == want.text.view());
+    }
+    EXPECT_EQ(HunspellDictionary::read_word_list(aff, dic, WordChoice::kForms).words, 800000);
+    std::system(("rm -rf '" + dir + "'").c_str());
 }

@@ -11,7 +11,7 @@
 namespace litomer::lexicon::testing {
 
 // The lines of a word list's text, each as UTF-8.
-inline std::vector<std::string> utf8_lines(const std::string& text) {
+inline std::vector<std::string> utf8_lines(std::string_view text) {
     std::vector<std::string> out;
     size_t start = 0;
     while (start < text.size()) {
@@ -33,7 +33,7 @@ inline WordList expand(std::string_view aff, std::string dic,
 
 inline std::vector<std::string> forms(std::string_view aff, std::string dic,
                                       WordChoice choice = WordChoice::kForms) {
-    return utf8_lines(expand(aff, std::move(dic), choice).text);
+    return utf8_lines(expand(aff, std::move(dic), choice).text.view());
 }
 
 }  // namespace litomer::lexicon::testing

@@ -45,7 +45,7 @@ TEST_F(RussianDictionaryTest, ExpandsToTheKnownCounts) {
 // give учту and учтёт, never учело (what a byte-wise expansion makes).
 TEST_F(RussianDictionaryTest, KnownFormsOfUchest) {
     const HunspellDictionary dict(kAff, kDic);
-    const std::vector<std::string> words = utf8_lines(dict.words(WordChoice::kForms).text);
+    const std::vector<std::string> words = utf8_lines(dict.words(WordChoice::kForms).text.view());
     const auto at = std::find(words.begin(), words.end(), "учесть");
     ASSERT_NE(at, words.end());
     EXPECT_TRUE(has(words, "учту"));

@@ -25,13 +25,21 @@ class WholeFileTest : public ::testing::Test {
     std::string dir_;
 };
 
+// The message of read_whole_file, which read_whole_file_pages must give too.
 std::string error_of(const std::string& path) {
+    std::string message, pages_message;
     try {
         read_whole_file(path);
     } catch (const DictionaryError& e) {
-        return e.what();
+        message = e.what();
     }
-    return "";
+    try {
+        read_whole_file_pages(path);
+    } catch (const DictionaryError& e) {
+        pages_message = e.what();
+    }
+    EXPECT_EQ(pages_message, message) << path;
+    return message;
 }
 
 }  // namespace
@@ -42,8 +50,10 @@ TEST_F(WholeFileTest, ReadsTheBytes) {
     const std::string bytes("1\nкот\0\r\n\xFF", 12);
     std::ofstream(path, std::ios::binary) << bytes;
     EXPECT_EQ(read_whole_file(path), bytes);
+    EXPECT_EQ(read_whole_file_pages(path).view(), bytes);
     std::ofstream(dir_ + "/empty", std::ios::binary).flush();
     EXPECT_EQ(read_whole_file(dir_ + "/empty"), "");
+    EXPECT_EQ(read_whole_file_pages(dir_ + "/empty").view(), "");
 }
 
 // Catches a missing file, a folder or a FIFO taken as empty text, or a FIFO

@@ -28,7 +28,25 @@ TEST(WordSetTest, KeepsEachWordOnceInFirstOrder) {
     }
     for (int i = 0; i < 100000; i += 7) ASSERT_FALSE(many.insert("w" + std::to_string(i)));
     EXPECT_EQ(many.size(), 100000u);
-    EXPECT_EQ(many.take_text(), want);
+    EXPECT_EQ(many.take_text().view(), want);
     EXPECT_EQ(many.size(), 0u);
     EXPECT_TRUE(many.insert("w1"));  // usable again after take_text
+}
+
+// Catches a text that cannot grow past what was reserved when that was a few
+// megabytes: memory whose middle is marked for large pages is split in
+// parts that mremap cannot move together (it fails with EFAULT), so growing
+// must not rely on it.
+TEST(WordSetTest, TextGrowsPastALargeReserve) {
+    WordSet set;
+    set.reserve(400000);  // room for about 4.8 MB of text, too little
+    std::string want;
+    for (int i = 0; i < 1200000; ++i) {
+        const std::string w = "word-number-" + std::to_string(i);
+        ASSERT_TRUE(set.insert(w));
+        want += w + "\n";
+    }
+    EXPECT_GT(want.size(), size_t{16} << 20);
+    EXPECT_EQ(set.size(), 1200000u);
+    EXPECT_TRUE(set.take_text().view() == want);
 }
