@@ -65,9 +65,14 @@ void TForm1::run_import(const std::function<AddFileText()>& open, const std::str
         };
         // The counts are on screen after every line: the panel is painted
         // only by a pump, so its text is made for the lines after which the
-        // window does pump, and once more after the last line.
+        // window does pump, and once more after the last line. Whether a
+        // pump is due is asked once in kLinesPerClockRead lines (the first
+        // line's pump is forced): reading the clock costs more than adding
+        // a word on some machines, and the pump waits 5 ms between turns
+        // anyway.
+        constexpr long long kLinesPerClockRead = 16;
         const auto show = [&](const ImportCounts& c) {
-            if (!ui::Application->PumpDue()) return;
+            if (c.lines % kLinesPerClockRead != 1 || !ui::Application->PumpDue()) return;
             set_counts(c);
             ui::Application->ProcessMessages();
         };
@@ -81,7 +86,10 @@ void TForm1::run_import(const std::function<AddFileText()>& open, const std::str
                 if (state.running) ui::Application->ProcessMessages();
             };
             batch.flush_in_steps(pump);
-            batch.close_in_steps(pump);
+            // After a large batch the file just written is read again; the
+            // window does that while it waits for the user (IndexWhenIdle),
+            // and a search or an add before it is done finishes it first.
+            batch.close();
         } else {
             batch.close();
         }

@@ -55,6 +55,9 @@ void TForm1::IndexWhenIdle(std::chrono::milliseconds delay) {
         index_scheduled_ = false;
         // A run in progress is waited for.
         if (state.running) return IndexWhenIdle(std::chrono::milliseconds(100));
+        // A reading of the base under way (a large import reads the file
+        // it wrote again) goes on first, a few MiB a step.
+        if (!state.ini.load_step()) return IndexWhenIdle(std::chrono::milliseconds(0));
         // A step of about a millisecond each time the window has nothing
         // else to do, until every key length is indexed.
         if (state.ini.index_step()) IndexWhenIdle(std::chrono::milliseconds(0));

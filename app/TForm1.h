@@ -75,8 +75,10 @@ class TForm1 : public ui::TForm {
     void FormClose();
     // Indexes the base's keys a length at a time while the window waits
     // for the user (never during a run), so that the first search over
-    // every length does not have to; after start-up and after each run
-    // (an import reads the base again). One chain of steps at a time.
+    // every length does not have to; after start-up and after each run.
+    // A reading of the base under way (a large import reads the file it
+    // wrote again) is finished first, in steps. One chain of steps at a
+    // time.
     void IndexWhenIdle(std::chrono::milliseconds delay);
     // The start-up's offer, while the base holds only its seed words and a
     // Russian dictionary is found: one question (all word forms, headwords

@@ -44,13 +44,6 @@ class WriteBatch {
         open_ = false;
         base_.end_batch();
     }
-    // As close, with what follows a large batch (the base read again) done
-    // in steps, calling pump between them.
-    template <class Pump>
-    void close_in_steps(Pump&& pump) {
-        close();
-        while (!base_.ini().load_step()) pump();
-    }
 
   private:
     WordBase& base_;

@@ -74,27 +74,23 @@ std::chrono::steady_clock::time_point stepping_clock() {
 }
 
 // The progress text is made only for the lines after which the window pumps
-// (nothing is painted in between). Catches a text left stale at a pump (with
-// a pump after every line, every line's counts must have been shown), and
-// final counts that never reach the panel when no pump follows the last line.
+// (nothing is painted in between), and once after the last line. Catches a
+// text left stale at a pump, final counts that never reach the panel when no
+// pump follows the last line, and an import that stops pumping after its
+// first line however the clock runs.
 TEST_F(ImportHandlersTest, TheCountsAreShownAtEveryPumpAndAfterTheLastLine) {
     using namespace std::chrono_literals;
     struct RestoreClock {
         ~RestoreClock() { ui::Application->setClock(nullptr); }
     } restore;
     ui::Application->setClock(&stepping_clock);
-    write_add_file("кит\r\nсом\r\n\r\nёрш\r\n"_w);
+    // 100 lines, every tenth of them blank (not added).
+    std::string list;
+    for (int i = 1; i <= 100; ++i)
+        list += (i % 10 == 0 ? std::string() : "слово"_w + IntToStr(i)) + "\r\n";
+    write_add_file(list);
+    const std::string first = "Из: 100 Залил: 1 Есть: 0"_w, last = "Из: 100 Залил: 90 Есть: 10"_w;
     const std::string idle = panel(3);
-    struct Case {
-        std::chrono::milliseconds step;
-        std::vector<const char*> texts;
-    } cases[] = {
-        {1h,
-         {"Из: 4 Залил: 1 Есть: 0", "Из: 4 Залил: 2 Есть: 0", "Из: 4 Залил: 2 Есть: 1",
-          "Из: 4 Залил: 3 Есть: 1"}},
-        // Only the run's first pump is forced; the clock never moves after.
-        {0ms, {"Из: 4 Залил: 1 Есть: 0", "Из: 4 Залил: 3 Есть: 1"}},
-    };
     // What panel 3 holds at each pump, read by a queued call that queues
     // itself again (a call queued while events are processed waits for the
     // next pump); a text the same as the one before is not listed again.
@@ -106,23 +102,29 @@ TEST_F(ImportHandlersTest, TheCountsAreShownAtEveryPumpAndAfterTheLastLine) {
         if (at_pumps.empty() || at_pumps.back() != panel(3)) at_pumps.push_back(panel(3));
         QMetaObject::invokeMethod(&receiver, watch, Qt::QueuedConnection);
     };
-    for (const Case& c : cases) {
+    for (const auto step : {1h, 0h}) {
+        SCOPED_TRACE(step == 0h ? "a clock that stands still" : "a pump due after every line");
         std::filesystem::remove(base_path());
-        clock_step = c.step;
+        clock_step = step;
         at_pumps.clear();
         watching = true;
         QMetaObject::invokeMethod(&receiver, watch, Qt::QueuedConnection);
         std::vector<std::string> texts = import_with_progress();
         watching = false;
         QCoreApplication::processEvents();
-        ASSERT_FALSE(texts.empty());
+        ASSERT_GE(texts.size(), 3u);
         EXPECT_EQ(texts.back(), idle);
         texts.pop_back();
-        std::vector<std::string> expected;
-        for (const char* t : c.texts) expected.push_back(utf8_to_cp1251(t));
-        EXPECT_EQ(texts, expected) << "clock step " << c.step.count() << " ms";
-        if (c.step > 0ms) {
-            EXPECT_EQ(at_pumps, expected) << "the text each pump showed";
+        EXPECT_EQ(texts.front(), first);  // the run's first pump is forced
+        EXPECT_EQ(texts.back(), last);
+        if (step == 0h) {
+            EXPECT_EQ(texts.size(), 2u);
+        } else {
+            // Pumps in between, each showing the counts made for it.
+            EXPECT_GT(texts.size(), 3u);
+            // The watch may see the idle text once more when the run ends.
+            if (!at_pumps.empty() && at_pumps.back() == idle) at_pumps.pop_back();
+            EXPECT_EQ(at_pumps, texts);
         }
     }
 }
