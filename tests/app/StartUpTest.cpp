@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/TForm1.h"
+#include "base/WriteBatch.h"
 #include "support/BoxRecorder.h"
 #include "tests/app/Form1Fixture.h"
 #include "text/Text.h"
@@ -230,6 +231,33 @@ TEST_F(StartUpTest, TheKeysAreIndexedWhileTheWindowWaitsAndNotDuringARun) {
     f.finish(TForm1::kKnownLetters);
     wait(500);
     EXPECT_FALSE(state().ini.index_step()) << "the base read again was left unindexed";
+
+    // A batch of more than 8 MiB of new lines (a large import) leaves a
+    // reading of the file it wrote under way: the idle time after the run
+    // finishes it, then indexes what it read.
+    {
+        const std::string letters = "АБВГДЕЖЗИКЛМНОПРСТУФХЦЧШЩЫЭЮЯ"_w;
+        WriteBatch batch(state().base, std::chrono::hours(1));
+        std::string word(8, ' ');
+        for (size_t n = 0; n < 500000; ++n) {
+            size_t v = n;
+            for (char& c : word) {
+                c = letters[v % letters.size()];
+                v /= letters.size();
+            }
+            state().base.add_word(word);
+        }
+        batch.close();
+    }
+    ASSERT_TRUE(state().ini.index_step()) << "no reading under way after the batch";
+    f.start(TForm1::kImport);
+    f.finish(TForm1::kImport);
+    wait(700);
+    EXPECT_FALSE(state().ini.index_step()) << "the reading after the batch was left unfinished";
+    std::vector<std::string> found;
+    state().base.find_anagrams("ААААААБА"_w, found);
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"бааааааа"_w, "абаааааа"_w, "аабааааа"_w, "ааабаааа"_w}));
 }
 
 }  // namespace
