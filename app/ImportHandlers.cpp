@@ -77,22 +77,19 @@ void TForm1::run_import(const std::function<AddFileText()>& open, const std::str
             ui::Application->ProcessMessages();
         };
         const ImportCounts counts = import_list(state.base, file, batch, {go_on, show});
-        if (state.running) set_counts(counts);
         // The last words reach the file while the window still answers.
+        // Once a stop has ended the run, the rest is done without pumping:
+        // no other run may begin in the middle of it.
         if (state.running) {
-            // Once a stop has ended the run, the rest is done without
-            // pumping: no other run may begin in the middle of it.
-            const auto pump = [this] {
+            set_counts(counts);
+            batch.flush_in_steps([this] {
                 if (state.running) ui::Application->ProcessMessages();
-            };
-            batch.flush_in_steps(pump);
-            // After a large batch the file just written is read again; the
-            // window does that while it waits for the user (IndexWhenIdle),
-            // and a search or an add before it is done finishes it first.
-            batch.close();
-        } else {
-            batch.close();
+            });
         }
+        // After a large batch the file just written is read again; the
+        // window does that while it waits for the user (IndexWhenIdle), and
+        // a search or an add before it is done finishes it first.
+        batch.close();
     } catch (...) {
         // An error ends the import at once: the window goes back to idle, the
         // words added before it stay, and the error box shows what happened.

@@ -74,13 +74,17 @@ std::chrono::steady_clock::time_point TApplication::SystemClock() {
     return std::chrono::steady_clock::now();
 }
 
+bool TApplication::due_at(std::chrono::steady_clock::time_point now) const {
+    return force_pump_ || now - last_pump_ >= kPumpInterval;
+}
+
 bool TApplication::PumpDue() const {
-    return force_pump_ || clock_() - last_pump_ >= kPumpInterval;
+    return due_at(clock_());
 }
 
 void TApplication::ProcessMessages() {
     const auto now = clock_();
-    if (!force_pump_ && now - last_pump_ < kPumpInterval) return;
+    if (!due_at(now)) return;
     force_pump_ = false;
     last_pump_ = now;
     QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -93,6 +93,8 @@ class TApplication {
     void setBoxHook(BoxHook* hook) { hook_ = hook; }
 
   private:
+    // Whether a pump at that time would process events.
+    bool due_at(std::chrono::steady_clock::time_point now) const;
     std::string title_;
     bool force_pump_ = true;
     std::chrono::steady_clock::time_point last_pump_{};
