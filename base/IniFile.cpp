@@ -304,22 +304,12 @@ void IniFile::peek_keys_at(size_t section, KeyList& out) const {
     }
     const Section& sec = impl_->section(static_cast<uint32_t>(section));
     if (sec.lines.in_order() && sec.entry_count == sec.lines.size()) {
-        // Every line is an entry, and the lines follow the header.
-        const size_t at = out.lines_.size(), n = sec.lines.size();
-        out.lines_.resize(at + n);
-        out.letters_.resize(at + n);
-        const uint32_t first = sec.header + 1;
-        if (n == 0) return;  // an empty list may have no address to copy to
-        std::memcpy(out.letters_.data() + at, impl_->letter_masks() + first, n * sizeof(uint32_t));
-        for (size_t k = 0; k < n; ++k) out.lines_[at + k] = first + static_cast<uint32_t>(k);
+        // Every line is an entry, and the lines follow the header: one run.
+        out.add_lines(sec.header + 1, sec.lines.size());
         return;
     }
-    for (uint32_t id : sec.lines) {
-        const Line& l = impl_->line(id);
-        if (!l.is_entry()) continue;
-        out.lines_.push_back(id);
-        out.letters_.push_back(impl_->letter_masks()[id]);
-    }
+    for (uint32_t id : sec.lines)
+        if (impl_->line(id).is_entry()) out.add_line(id);
 }
 
 bool IniFile::peek_section_reachable(size_t section) const {
@@ -375,7 +365,24 @@ void IniFile::index_key_length(size_t length) {
 }
 
 std::string_view KeyList::operator[](size_t i) const {
-    return current() ? ini_->peek_key_of(lines_[i]) : std::string_view();
+    return current() ? ini_->peek_key_of(line(i)) : std::string_view();
+}
+
+size_t KeyList::run_of(size_t i) const {
+    LITOMER_CHECK(i < size_, "a place past the end of a key list");
+    size_t r = hint_ < runs_.size() ? hint_ : 0;
+    if (i >= runs_[r].start && i < run_end(r)) return r;
+    if (r + 1 < runs_.size() && i >= runs_[r + 1].start && i < run_end(r + 1)) return hint_ = r + 1;
+    if (r > 0 && i >= runs_[r - 1].start && i < runs_[r].start) return hint_ = r - 1;
+    // The last run that starts at or before i.
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), i,
+                                        [](size_t at, const Run& run) { return at < run.start; });
+    return hint_ = static_cast<size_t>(after - runs_.begin()) - 1;
+}
+
+const uint32_t* KeyList::masks_by_line() const {
+    LITOMER_CHECK(current(), "the letter masks of a key list whose base was read again");
+    return ini_->impl_->letter_masks();
 }
 
 size_t IniFile::peek_key_everywhere(std::string_view key, KeyHit* hits, size_t max) const {

@@ -483,13 +483,13 @@ int WordBase::find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::s
     return find_anagrams_of_key(key, results);
 }
 
-bool WordBase::words_in_line(const KeyList& keys, size_t i, int length, std::string_view& key,
+bool WordBase::words_in_line(uint32_t line, int length, std::string_view& key,
                              std::string_view& words) const {
     // The keys of a length come from its bucket sections, each of which a
     // lookup by name reaches: the line holds the words when its key is the
     // only one of its text in the base and is its own letter key of that length.
-    return keys.current() && ini_.peek_entry_built(keys.line(i), key, words) &&
-           static_cast<int>(key.size()) == length && is_own_letter_key(key);
+    return ini_.peek_entry_built(line, key, words) && static_cast<int>(key.size()) == length &&
+           is_own_letter_key(key);
 }
 
 int WordBase::add_words_of(std::string_view words, std::vector<std::string>& results) {

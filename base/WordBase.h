@@ -95,12 +95,13 @@ class WordBase {
     // where the list found the key when that gives the same answer.
     int find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::string>& results);
     // For a scan that tests the keys of a length before their turn (see
-    // search/KeyScan.h): for keys that bucket_keys or length_keys gathered
-    // for that length, true with the key and the text of its words when
-    // find_anagrams_at(keys, i, ...) would read the words right at the key's
-    // line (add them with add_words_of); false when it would look the key up
-    // (then call it). Changes nothing.
-    bool words_in_line(const KeyList& keys, size_t i, int length, std::string_view& key,
+    // search/KeyScan.h): for the line of a key that bucket_keys or
+    // length_keys gathered for that length, in a key list still current(),
+    // true with the key and the text of its words when find_anagrams_at
+    // would read the words right at the key's line (add them with
+    // add_words_of); false when it would look the key up (then call it).
+    // Changes nothing.
+    bool words_in_line(uint32_t line, int length, std::string_view& key,
                        std::string_view& words) const;
     // Appends the words of such a text, lower-cased, in stored order, to
     // results, as find_anagrams_at does; returns how many.

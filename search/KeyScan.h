@@ -1,20 +1,24 @@
 // The walk the letter searches share: the keys of one length, each tested,
 // the words of those that pass collected.
 //
-// A walk has two steps. First the keys are tested, without a pump, and the
-// words of those that pass go to the results at once: the keys' records and
-// texts are fetched from memory ahead of their turn, and a key's words are
-// mostly read right on its line. Then the keys are walked in order with one
-// ctx.pump() each; when the walk ends early (a stop), or the base was read
-// again meanwhile (the keys are gone), the words of the keys whose turn did
-// not come while the keys were there are dropped, so the results are those
-// of a walk that tested each key at its turn.
+// A walk has two steps. First the keys are tested, without a pump and, when
+// they are many, on two threads, and the words of those that pass go to the
+// results at once: the keys' records and texts are fetched from memory ahead
+// of their turn, and a key's words are mostly read right on its line. Then
+// the keys are walked in order with one ctx.pump() each; when the walk ends
+// early (a stop), or the base was read again meanwhile (the keys are gone),
+// the words of the keys whose turn did not come while the keys were there
+// are dropped, so the results are those of a walk that tested each key at
+// its turn.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -32,8 +36,13 @@ struct FoundKeys {
         uint32_t index;
         size_t end;  // results.size() once its words were added
     };
+    static constexpr size_t kLookUp = SIZE_MAX;
     std::vector<Key> keys;
     void clear() { keys.clear(); }
+    // What the second thread of find_passed_keys_on_two_threads finds, before
+    // it is settled: kept from length to length for their room.
+    std::vector<Key> their_keys;
+    std::vector<std::string> their_words;
 };
 
 // Gathers the keys of the length's bucket sections into base.search_keys()
@@ -57,20 +66,28 @@ inline bool gather_keys_of_length(WordBase& base, int length, RunContext& ctx) {
 // results. The test is test(keys, i), asked before the key's line is read;
 // with KeyFirst, test(key), asked with the key's text once its line is read.
 // Pumps nothing.
-template <bool KeyFirst = false, class Test>
+// With LookUpLater, a key whose words are not on its line is added to out
+// with end kLookUp and nothing is looked up: the base is then only read, and
+// another thread may do the same meanwhile (see find_passed_keys_on_two_threads).
+template <bool KeyFirst = false, bool LookUpLater = false, class Test>
 void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t from, size_t to,
                       bool backwards, uint32_t need, Test& test, FoundKeys& out,
                       std::vector<std::string>& results) {
     // The words of the i-th key: read on its line (text) when in_line, else
     // looked up.
     auto add = [&](size_t i, bool in_line, std::string_view text) {
-        if (in_line)
+        if (in_line) {
             WordBase::add_words_of(text, results);
-        else
+        } else if constexpr (LookUpLater) {
+            out.keys.push_back({static_cast<uint32_t>(i), FoundKeys::kLookUp});
+            return;
+        } else {
             base.find_anagrams_at(keys, i, results);
+        }
         out.keys.push_back({static_cast<uint32_t>(i), results.size()});
     };
     const size_t count = keys.size();
+    if (from >= to) return;
     auto at = [&](size_t n) { return backwards ? count - 1 - n : n; };
     // A block of keys is passed over by their masks first; when the masks
     // ask for letters, the records and texts of the keys left are then
@@ -78,37 +95,138 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
     // nothing of the masks mostly passes over keys by a test of its own).
     constexpr size_t kBlock = 2048, kRecordAhead = 16, kTextAhead = 8;
     const bool fetch = need != 0;
-    uint32_t left[kBlock];
+    uint32_t left[kBlock];       // the places of the keys left in the block
+    uint32_t left_line[kBlock];  // and their lines
+    // The run of the key at walking place n: the walk steps through the
+    // runs in turn.
+    size_t run = keys.run_of(at(from));
     for (size_t n = from; n < to;) {
         const size_t end = std::min(to, n + kBlock);
         size_t m = 0;
         if (keys.current()) {
-            const uint32_t* masks = keys.letter_masks();
+            const uint32_t* masks = keys.masks_by_line();
             for (; n < end; ++n) {
                 const size_t i = at(n);
+                if (backwards)
+                    while (i < keys.run_start(run)) --run;
+                else
+                    while (i >= keys.run_end(run)) ++run;
+                const uint32_t line =
+                    keys.run_line(run) + static_cast<uint32_t>(i - keys.run_start(run));
                 left[m] = static_cast<uint32_t>(i);
-                m += (masks[i] & need) == need;
+                left_line[m] = line;
+                m += (masks[line] & need) == need;
             }
         } else {
             for (; n < end; ++n) left[m++] = static_cast<uint32_t>(at(n));  // gone: tested
         }
         if (fetch)
-            for (size_t j = 0; j < std::min(m, kRecordAhead); ++j) keys.fetch_ahead(left[j], false);
+            for (size_t j = 0; j < std::min(m, kRecordAhead); ++j)
+                keys.fetch_line_ahead(left_line[j], false);
         for (size_t j = 0; j < m; ++j) {
-            if (fetch && j + kRecordAhead < m) keys.fetch_ahead(left[j + kRecordAhead], false);
-            if (fetch && j + kTextAhead < m) keys.fetch_ahead(left[j + kTextAhead], true);
+            if (fetch && j + kRecordAhead < m)
+                keys.fetch_line_ahead(left_line[j + kRecordAhead], false);
+            if (fetch && j + kTextAhead < m) keys.fetch_line_ahead(left_line[j + kTextAhead], true);
             const size_t i = left[j];
             std::string_view key, words;
+            // A key that is gone is looked up (and gives nothing).
+            auto in_line = [&] {
+                return keys.current() && base.words_in_line(left_line[j], length, key, words);
+            };
             if constexpr (KeyFirst) {
-                const bool in_line = base.words_in_line(keys, i, length, key, words);
-                if (!test(in_line ? key : keys[i])) continue;
-                add(i, in_line, words);
+                const bool here = in_line();
+                if (!test(here ? key : keys[i])) continue;
+                add(i, here, words);
             } else {
                 if (!test(keys, i)) continue;
-                add(i, base.words_in_line(keys, i, length, key, words), words);
+                add(i, in_line(), words);
             }
         }
     }
+}
+
+// Adds the keys that a find_passed_keys with LookUpLater found to out, and
+// their words, taken from words, to results, in walking order; the words of
+// a key marked kLookUp are looked up now.
+inline void settle_found(WordBase& base, const KeyList& keys, const FoundKeys& found,
+                         std::vector<std::string>& words, FoundKeys& out,
+                         std::vector<std::string>& results) {
+    size_t from = 0;
+    for (const FoundKeys::Key& k : found.keys) {
+        if (k.end == FoundKeys::kLookUp) {
+            base.find_anagrams_at(keys, k.index, results);
+        } else {
+            for (; from < k.end; ++from) results.push_back(std::move(words[from]));
+        }
+        out.keys.push_back({k.index, results.size()});
+    }
+}
+
+// As find_passed_keys over every key of keys, when the keys are many with
+// the second half of the walk on another thread. While both threads walk,
+// they only read the base: the keys whose words must be looked up are
+// looked up once both are done. The other thread tests with a copy of
+// test: copies must share no working state.
+template <bool KeyFirst = false, class Test>
+void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int length,
+                                     bool backwards, uint32_t need, Test& test, FoundKeys& out,
+                                     std::vector<std::string>& results) {
+    const size_t count = keys.size();
+    // Below this a thread costs more than it saves.
+    constexpr size_t kSplitAt = 16384;
+    if (count < kSplitAt || !keys.current()) {
+        find_passed_keys<KeyFirst>(base, keys, length, 0, count, backwards, need, test, out,
+                                   results);
+        return;
+    }
+    const size_t half = count / 2;
+    const KeyList theirs = keys;  // a list of its own: a walk moves a list's hint
+    FoundKeys their_keys;
+    their_keys.keys.swap(out.their_keys);
+    their_keys.keys.clear();
+    std::vector<std::string>& their_words = out.their_words;
+    their_words.clear();
+    Test their_test = test;
+    std::exception_ptr failed;
+    std::thread helper([&] {
+        try {
+            find_passed_keys<KeyFirst, true>(base, theirs, length, half, count, backwards, need,
+                                             their_test, their_keys, their_words);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    // Our half goes straight to results.
+    const size_t mark = results.size(), out_mark = out.keys.size();
+    try {
+        find_passed_keys<KeyFirst, true>(base, keys, length, 0, half, backwards, need, test, out,
+                                         results);
+    } catch (...) {
+        helper.join();
+        throw;
+    }
+    helper.join();
+    if (failed) std::rethrow_exception(failed);
+    const auto later = [](const FoundKeys::Key& k) { return k.end == FoundKeys::kLookUp; };
+    if (std::any_of(out.keys.begin() + static_cast<std::ptrdiff_t>(out_mark), out.keys.end(),
+                    later)) {
+        // Some of our keys wait for a look-up too: our half is settled again.
+        FoundKeys ours;
+        for (size_t k = out_mark; k < out.keys.size(); ++k) {
+            FoundKeys::Key key = out.keys[k];
+            if (key.end != FoundKeys::kLookUp) key.end -= mark;
+            ours.keys.push_back(key);
+        }
+        std::vector<std::string> our_words(
+            std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(mark)),
+            std::make_move_iterator(results.end()));
+        results.resize(mark);
+        out.keys.resize(out_mark);
+        settle_found(base, keys, ours, our_words, out, results);
+    }
+    results.reserve(results.size() + their_words.size());
+    settle_found(base, keys, their_keys, their_words, out, results);
+    out.their_keys.swap(their_keys.keys);
 }
 
 // Gathers the keys of the length's bucket sections (ctx.pump() before each
@@ -118,7 +236,8 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
 // stored order, go to results. A key whose letter_mask lacks a bit of need
 // is not given to wanted (it cannot hold the letters): it is only pumped
 // for, together with the keys around it that are alike. wanted is a test
-// without effects: it may be asked of a key before the key's turn. Returns
+// without effects: it may be asked of a key before the key's turn, and a
+// copy of it on another thread (copies must share no working state). Returns
 // ctx.running(). Raises EConvertError for a section name whose length
 // prefix is no number.
 template <class Wanted>
@@ -138,7 +257,7 @@ bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext&
     // came after the base was read again (the keys are gone), are dropped.
     FoundKeys found;
     const size_t mark = results.size();
-    find_passed_keys(base, keys, length, 0, count, backwards, need, wanted, found, results);
+    find_passed_keys_on_two_threads(base, keys, length, backwards, need, wanted, found, results);
     const std::vector<FoundKeys::Key>& passed = found.keys;
     auto place = [&](size_t i) { return backwards ? count - 1 - i : i; };
     size_t kept = mark;  // the words of the keys whose turn came

@@ -19,8 +19,9 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
     keys.clear();
     FoundKeys found;
     const std::vector<FoundKeys::Key>& passed = found.keys;
-    // A key passes when it holds the letters; its line is read first.
-    auto holds = [&wanted](std::string_view key) {
+    // A key passes when it holds the letters; its line is read first. Each
+    // thread of a walk tests with a copy of its own.
+    auto holds = [wanted](std::string_view key) {
         return wanted.contained_in_upper_after_mask(key);
     };
     for (int length = n; length <= longest && ctx.running(); ++length) {
@@ -39,8 +40,8 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
         // was read again (the keys are gone), are dropped at the end.
         found.clear();
         const size_t mark = results.size();
-        find_passed_keys<true>(base, keys, length, 0, keys.size(), true, wanted.mask(), holds,
-                               found, results);
+        find_passed_keys_on_two_threads<true>(base, keys, length, true, wanted.mask(), holds, found,
+                                              results);
         size_t kept = mark;  // the words of the keys whose turn came
         bool gone = false;
         // p = 100 - idx*100/count changes only when idx falls below the first
@@ -100,7 +101,7 @@ bool search_known_letters_yo(WordBase& base, std::string_view letters, int n, in
         base.refresh();
         const bool ran = scan_keys_of_length(
             base, length, true, ctx, wanted.mask(),
-            [&wanted](const KeyList& keys, size_t i) { return wanted.contained_in(keys[i]); },
+            [wanted](const KeyList& keys, size_t i) { return wanted.contained_in(keys[i]); },
             results);
         if (!ran) break;
         ctx.progress(fraction_progress(static_cast<long long>(length) - n, b, 100));

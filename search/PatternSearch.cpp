@@ -16,7 +16,9 @@ bool search_pattern(WordBase& base, const WordPattern& pattern, const PatternQue
     std::array<bool, 256> excluded{};
     for (char c : query.excluded) excluded[upper_letter(c, query.yo_as_e)] = true;
     const bool any_excluded = !query.excluded.empty();
-    auto wanted = [&](const KeyList& keys, size_t i) {
+    // Each thread of a scan tests with a copy of its own (the letter counts
+    // are worked out in place).
+    auto wanted = [known, &excluded, any_excluded, &query](const KeyList& keys, size_t i) {
         const std::string_view key = keys[i];
         if (!known.contained_in(key)) return false;
         if (any_excluded)

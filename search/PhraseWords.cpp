@@ -74,7 +74,7 @@ bool PhraseWords::gather(WordBase& base, const TileRack& rack, int min_length, b
         found.clear();
         const bool whole = scan_keys_of_length(
             base, length, false, ctx,
-            [&rack](const KeyList& keys, size_t i) {
+            [rack](const KeyList& keys, size_t i) {
                 return rack.may_fit(keys.letters(i)) && rack.fits(keys[i]);
             },
             found);

@@ -13,7 +13,7 @@ bool scan_fitting(WordBase& base, const TileRack& rack, int length, RunContext& 
                   std::vector<std::string>& results) {
     return scan_keys_of_length(
         base, length, false, ctx,
-        [&rack](const KeyList& keys, size_t i) {
+        [rack](const KeyList& keys, size_t i) {
             return rack.may_fit(keys.letters(i)) && rack.fits(keys[i]);
         },
         results);

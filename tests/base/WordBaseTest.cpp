@@ -440,11 +440,11 @@ TEST_F(WordBaseTest, WordsInLineOnlyWhereTheLineHoldsTheLookupsWords) {
     ASSERT_EQ(keys.size(), 6u);
     std::string_view key, text;
     for (size_t i = 0; i < keys.size(); ++i)
-        EXPECT_FALSE(base.words_in_line(keys, i, 3, key, text)) << "not indexed: key " << i;
+        EXPECT_FALSE(base.words_in_line(keys.line(i), 3, key, text)) << "not indexed: key " << i;
     ini.index_key_length(3);
     const bool in_line[] = {false, false, true, true, false, false};
     for (size_t i = 0; i < keys.size(); ++i) {
-        ASSERT_EQ(base.words_in_line(keys, i, 3, key, text), in_line[i]) << "key " << i;
+        ASSERT_EQ(base.words_in_line(keys.line(i), 3, key, text), in_line[i]) << "key " << i;
         if (!in_line[i]) continue;
         EXPECT_EQ(key, keys[i]);
         std::vector<std::string> read, looked_up;
