@@ -85,7 +85,9 @@ void TForm1::start(RunKind kind) {
     const RunGroup group = run_group(*this, kind);
     if (running) {
         StatusBar1.Panels(1).setText("---");
-        Memo5.Clear();
+        // The last run's list, emptied, takes the new words: its pages are
+        // already there.
+        state.results = Memo5.TakeLines();
         state.results.clear();
         // Known letters find the most words (two letters: a quarter of the
         // base); for a few words the large page costs more than it saves.

@@ -15,7 +15,10 @@ class WindowRunContext : public RunContext {
 
     // A search pumps for every key it looks at. Only one call in kPumpEvery
     // asks the application, the first of a run always: the calls between
-    // cost next to nothing, and a stop is still seen within microseconds.
+    // cost next to nothing, and a stop is still seen within a small part of
+    // a millisecond. Each ask reads the clock, which costs more here than
+    // looking at a key: at one in 64, a walk over a million keys spent
+    // about 2 ms on it.
     void pump() override {
         if (--until_pump_ > 0) return;
         until_pump_ = kPumpEvery;
@@ -38,7 +41,7 @@ class WindowRunContext : public RunContext {
     void progress(const std::string& text) override { form_.StatusBar1.Panels(1).setText(text); }
 
   protected:
-    static constexpr int kPumpEvery = 64;
+    static constexpr int kPumpEvery = 512;
     TForm1& form_;
     int until_pump_ = 1;
 };

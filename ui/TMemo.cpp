@@ -178,6 +178,12 @@ void TMemo::setLines(std::vector<std::string> lines) {
     schedule_flush();
 }
 
+std::vector<std::string> TMemo::TakeLines() {
+    std::vector<std::string> lines = std::move(lines_);
+    setLines({});
+    return lines;
+}
+
 void TMemo::setText(const std::string& text) {
     setLines(split_lines(text));
 }

@@ -36,6 +36,9 @@ class TMemo : public TControl {
     // processes its events.
     void AppendLine(std::string line);
     void Clear() { setLines({}); }
+    // Clears the memo and gives its lines back, with their room: a list about
+    // to be filled again keeps its pages instead of faulting in fresh ones.
+    std::vector<std::string> TakeLines();
 
     // The lines joined by CR LF, as the field holds them (no break after the
     // last line).

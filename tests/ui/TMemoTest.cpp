@@ -114,6 +114,23 @@ TEST_F(TMemoTest, ChangesReachTheWidgetOnceWhenEventsAreProcessed) {
     EXPECT_EQ(memo.Lines(), (Lines{"a", "b", "c"}));
 }
 
+// Catches lines given back without their room, or a memo that still holds
+// or shows them once they are taken.
+TEST_F(TMemoTest, TakenLinesLeaveTheMemoEmptyAndKeepTheirRoom) {
+    Lines lines{"a", "b"};
+    lines.reserve(1000);
+    const std::string* room = lines.data();
+    memo.setLines(std::move(lines));
+    QCoreApplication::processEvents();
+    Lines taken = memo.TakeLines();
+    EXPECT_EQ(taken, (Lines{"a", "b"}));
+    EXPECT_EQ(taken.data(), room);
+    EXPECT_GE(taken.capacity(), 1000u);
+    EXPECT_EQ(memo.LineCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget()->toPlainText(), QString());
+}
+
 // Catches appended lines lost, doubled or out of order in the widget.
 TEST_F(TMemoTest, AppendedLinesReachTheWidgetWhenEventsAreProcessed) {
     memo.Clear();
