@@ -13,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <exception>
 #include <iterator>
@@ -45,6 +46,24 @@ struct FoundKeys {
     std::vector<std::string> their_words;
 };
 
+// A test may also keep only some words of the keys that pass: a test with a
+// member keep(word) has the words it refuses dropped as they are read.
+template <class Test>
+constexpr bool kKeepsWords = requires(const Test& t, std::string_view w) {
+    { t.keep(w) } -> std::convertible_to<bool>;
+};
+
+// Drops the words from place from on in results that test does not keep.
+template <class Test>
+void keep_words(const Test& test, std::vector<std::string>& results, size_t from) {
+    if constexpr (kKeepsWords<Test>) {
+        const auto first = results.begin() + static_cast<std::ptrdiff_t>(from);
+        results.erase(std::remove_if(first, results.end(),
+                                     [&test](const std::string& w) { return !test.keep(w); }),
+                      results.end());
+    }
+}
+
 // Gathers the keys of the length's bucket sections into base.search_keys()
 // (ctx.pump() before each section); false when a stop came meanwhile.
 // Raises EConvertError for a section name whose length prefix is no number.
@@ -65,7 +84,8 @@ inline bool gather_keys_of_length(WordBase& base, int length, RunContext& ctx) {
 // in walking order, their words (lower-cased, in stored order) appended to
 // results. The test is test(keys, i), asked before the key's line is read;
 // with KeyFirst, test(key), asked with the key's text once its line is read.
-// Pumps nothing.
+// A test that keeps words (kKeepsWords) has the others dropped. Pumps
+// nothing.
 // With LookUpLater, a key whose words are not on its line is added to out
 // with end kLookUp and nothing is looked up: the base is then only read, and
 // another thread may do the same meanwhile (see find_passed_keys_on_two_threads).
@@ -76,6 +96,7 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
     // The words of the i-th key: read on its line (text) when in_line, else
     // looked up.
     auto add = [&](size_t i, bool in_line, std::string_view text) {
+        const size_t before = results.size();
         if (in_line) {
             WordBase::add_words_of(text, results);
         } else if constexpr (LookUpLater) {
@@ -84,6 +105,7 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
         } else {
             base.find_anagrams_at(keys, i, results);
         }
+        keep_words(test, results, before);
         out.keys.push_back({static_cast<uint32_t>(i), results.size()});
     };
     const size_t count = keys.size();
@@ -147,14 +169,17 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
 
 // Adds the keys that a find_passed_keys with LookUpLater found to out, and
 // their words, taken from words, to results, in walking order; the words of
-// a key marked kLookUp are looked up now.
-inline void settle_found(WordBase& base, const KeyList& keys, const FoundKeys& found,
-                         std::vector<std::string>& words, FoundKeys& out,
-                         std::vector<std::string>& results) {
+// a key marked kLookUp are looked up now (those test does not keep dropped).
+template <class Test>
+void settle_found(WordBase& base, const KeyList& keys, const FoundKeys& found,
+                  std::vector<std::string>& words, const Test& test, FoundKeys& out,
+                  std::vector<std::string>& results) {
     size_t from = 0;
     for (const FoundKeys::Key& k : found.keys) {
         if (k.end == FoundKeys::kLookUp) {
+            const size_t before = results.size();
             base.find_anagrams_at(keys, k.index, results);
+            keep_words(test, results, before);
         } else {
             for (; from < k.end; ++from) results.push_back(std::move(words[from]));
         }
@@ -222,25 +247,26 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
             std::make_move_iterator(results.end()));
         results.resize(mark);
         out.keys.resize(out_mark);
-        settle_found(base, keys, ours, our_words, out, results);
+        settle_found(base, keys, ours, our_words, test, out, results);
     }
     results.reserve(results.size() + their_words.size());
-    settle_found(base, keys, their_keys, their_words, out, results);
+    settle_found(base, keys, their_keys, their_words, test, out, results);
     out.their_keys.swap(their_keys.keys);
 }
 
 // Gathers the keys of the length's bucket sections (ctx.pump() before each
 // section), then takes them in key-list order, or last to first when
 // backwards: ctx.pump() (a stop seen there ends the walk before the key is
-// tested), and when wanted(keys, i) holds, the key's words, lower-cased, in
-// stored order, go to results. A key whose letter_mask lacks a bit of need
+// tested), and when wanted(keys, i) holds (with KeyFirst, wanted(key) on the
+// key's text), the key's words, lower-cased, in stored order, go to results
+// (those that wanted keeps, when it keeps words). A key whose letter_mask lacks a bit of need
 // is not given to wanted (it cannot hold the letters): it is only pumped
 // for, together with the keys around it that are alike. wanted is a test
 // without effects: it may be asked of a key before the key's turn, and a
 // copy of it on another thread (copies must share no working state). Returns
 // ctx.running(). Raises EConvertError for a section name whose length
 // prefix is no number.
-template <class Wanted>
+template <bool KeyFirst = false, class Wanted>
 bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext& ctx, uint32_t need,
                          Wanted&& wanted, std::vector<std::string>& results) {
     KeyList& keys = base.search_keys();
@@ -257,7 +283,8 @@ bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext&
     // came after the base was read again (the keys are gone), are dropped.
     FoundKeys found;
     const size_t mark = results.size();
-    find_passed_keys_on_two_threads(base, keys, length, backwards, need, wanted, found, results);
+    find_passed_keys_on_two_threads<KeyFirst>(base, keys, length, backwards, need, wanted, found,
+                                              results);
     const std::vector<FoundKeys::Key>& passed = found.keys;
     auto place = [&](size_t i) { return backwards ? count - 1 - i : i; };
     size_t kept = mark;  // the words of the keys whose turn came

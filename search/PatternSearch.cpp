@@ -10,34 +10,51 @@
 
 namespace litomer {
 
-bool search_pattern(WordBase& base, const WordPattern& pattern, const PatternQuery& query,
-                    RunContext& ctx, std::vector<std::string>& results) {
-    const FoldedMultiset known(pattern.known_letters(), query.yo_as_e);
+namespace {
+
+// The test of a pattern search's keys, made on each key's text: it holds the
+// pattern's letters and none that is excluded. Of the words of such a key it
+// keeps those that fit the pattern. Each thread of a scan tests with a copy
+// of its own (the letter counts are worked out in place).
+struct PatternTest {
+    FoldedMultiset known;
     std::array<bool, 256> excluded{};
-    for (char c : query.excluded) excluded[upper_letter(c, query.yo_as_e)] = true;
-    const bool any_excluded = !query.excluded.empty();
-    // Each thread of a scan tests with a copy of its own (the letter counts
-    // are worked out in place).
-    auto wanted = [known, &excluded, any_excluded, &query](const KeyList& keys, size_t i) {
-        const std::string_view key = keys[i];
+    bool any_excluded = false;
+    bool yo_as_e = false;
+    WordPattern pattern;
+
+    bool operator()(std::string_view key) const {
         if (!known.contained_in(key)) return false;
         if (any_excluded)
             for (char c : key)
-                if (excluded[upper_letter(c, query.yo_as_e)]) return false;
+                if (excluded[upper_letter(c, yo_as_e)]) return false;
         return true;
-    };
+    }
+    bool keep(std::string_view word) const { return pattern.matches(word); }
+};
+
+}  // namespace
+
+bool search_pattern(WordBase& base, const WordPattern& pattern, const PatternQuery& query,
+                    RunContext& ctx, std::vector<std::string>& results) {
+    PatternTest test{FoldedMultiset(pattern.known_letters(), query.yo_as_e),
+                     {},
+                     !query.excluded.empty(),
+                     query.yo_as_e,
+                     pattern};
+    for (char c : query.excluded) test.excluded[upper_letter(c, query.yo_as_e)] = true;
+    const uint32_t need = test.known.mask();
 
     const int first = pattern.min_length();
     const int last = pattern.has_run() ? std::max(query.longest, first) : first;
-    std::vector<std::string> candidates;
+    std::vector<std::string> fitting;
     base.refresh();
     for (int length = first; length <= last && ctx.running(); ++length) {
-        candidates.clear();
-        if (!scan_keys_of_length(base, length, false, ctx, known.mask(), wanted, candidates)) break;
-        for (const std::string& word : candidates) {
-            if (!pattern.matches(word)) continue;
-            results.push_back(word);
+        fitting.clear();
+        if (!scan_keys_of_length<true>(base, length, false, ctx, need, test, fitting)) break;
+        for (std::string& word : fitting) {
             ctx.found(word);
+            results.push_back(std::move(word));
         }
         ctx.progress(fraction_progress(length - first + 1, last - first + 1, 100));
     }

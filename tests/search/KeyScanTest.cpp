@@ -99,9 +99,10 @@ void expect_same(const FoundKeys& one, const std::vector<std::string>& one_words
 
 // Catches a walk on two threads that loses, repeats or reorders keys or
 // words where the halves meet, gives a look-up key's words in the wrong
-// place (or none), or lets the threads share a test's working counts: its
-// keys, their ends in the words and the words are those of the walk on one
-// thread, forwards and backwards, by the key list's test and by the key's.
+// place (or none), lets the threads share a test's working counts, or keeps
+// words the test refuses: its keys, their ends in the words and the words
+// are those of the walk on one thread, forwards and backwards, by the key
+// list's test and by the key's.
 TEST_F(ManyKeys, TwoThreadsFindWhatOneFinds) {
     const uint32_t need = letter_mask("Ж"_w);
     for (bool backwards : {false, true}) {
@@ -134,6 +135,33 @@ TEST_F(ManyKeys, TwoThreadsFindWhatOneFinds) {
             find_passed_keys_on_two_threads(b.base, keys(), 5, backwards, 0, test, two, two_words);
             ASSERT_GT(one.keys.size(), 1000u);
             expect_same(one, one_words, two, two_words);
+        }
+        {
+            // A test that keeps only some words of the keys that pass: those
+            // that begin before "п" (a key's words begin with its first
+            // letter or its last).
+            struct KeepSome {
+                bool operator()(std::string_view key) const { return key[0] != key[2]; }
+                bool keep(std::string_view word) const {
+                    return static_cast<unsigned char>(word[0]) < 0xEF;
+                }
+            } test;
+            FoundKeys one, two;
+            std::vector<std::string> one_words, two_words, all_words;
+            one_thread<true>(backwards, 0, test, one, one_words);
+            find_passed_keys_on_two_threads<true>(b.base, keys(), 5, backwards, 0, test, two,
+                                                  two_words);
+            expect_same(one, one_words, two, two_words);
+            // The words dropped are those it does not keep, the look-up keys'
+            // among them.
+            auto all = [](std::string_view) { return true; };
+            FoundKeys every;
+            one_thread<true>(backwards, 0, all, every, all_words);
+            std::vector<std::string> kept;
+            for (const std::string& w : all_words)
+                if (test.keep(w)) kept.push_back(w);
+            EXPECT_EQ(two_words, kept);
+            EXPECT_LT(kept.size(), all_words.size());
         }
     }
 }
