@@ -19,32 +19,16 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/KeyList.h"
 #include "base/WordBase.h"
+#include "search/FoundKeys.h"
 #include "search/RunContext.h"
+#include "search/WalkHelper.h"
 
 namespace litomer {
-
-// The keys that passed a walk's test, in walking order, found before their
-// turn: the place of each in the key list and where its words end in the
-// results (they are added there at once, as the walk would add them).
-struct FoundKeys {
-    struct Key {
-        uint32_t index;
-        size_t end;  // results.size() once its words were added
-    };
-    static constexpr size_t kLookUp = SIZE_MAX;
-    std::vector<Key> keys;
-    void clear() { keys.clear(); }
-    // What the second thread of find_passed_keys_on_two_threads finds, before
-    // it is settled: kept from length to length for their room.
-    std::vector<Key> their_keys;
-    std::vector<std::string> their_words;
-};
 
 // A test may also keep only some words of the keys that pass: a test with a
 // member keep(word) has the words it refuses dropped as they are read.
@@ -206,14 +190,14 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
     }
     const size_t half = count / 2;
     const KeyList theirs = keys;  // a list of its own: a walk moves a list's hint
-    FoundKeys their_keys;
-    their_keys.keys.swap(out.their_keys);
-    their_keys.keys.clear();
-    std::vector<std::string>& their_words = out.their_words;
+    WalkHelper& helper = WalkHelper::get();
+    FoundKeys& their_keys = helper.keys;
+    std::vector<std::string>& their_words = helper.words;
+    their_keys.clear();
     their_words.clear();
     Test their_test = test;
     std::exception_ptr failed;
-    std::thread helper([&] {
+    helper.run([&] {
         try {
             find_passed_keys<KeyFirst, true>(base, theirs, length, half, count, backwards, need,
                                              their_test, their_keys, their_words);
@@ -227,10 +211,10 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
         find_passed_keys<KeyFirst, true>(base, keys, length, 0, half, backwards, need, test, out,
                                          results);
     } catch (...) {
-        helper.join();
+        helper.wait();
         throw;
     }
-    helper.join();
+    helper.wait();
     if (failed) std::rethrow_exception(failed);
     const auto later = [](const FoundKeys::Key& k) { return k.end == FoundKeys::kLookUp; };
     if (std::any_of(out.keys.begin() + static_cast<std::ptrdiff_t>(out_mark), out.keys.end(),
@@ -251,7 +235,6 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
     }
     results.reserve(results.size() + their_words.size());
     settle_found(base, keys, their_keys, their_words, test, out, results);
-    out.their_keys.swap(their_keys.keys);
 }
 
 // Gathers the keys of the length's bucket sections (ctx.pump() before each

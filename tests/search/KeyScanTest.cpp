@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -188,4 +192,38 @@ TEST_F(ManyKeys, AFailureOnEitherThreadReachesTheCaller) {
     std::vector<std::string> words;
     find_passed_keys_on_two_threads(b.base, keys(), 5, false, 0, all, found, words);
     EXPECT_EQ(found.keys.size(), count);
+}
+
+// Catches a walk in a process forked after the helper thread started (the
+// child has no such thread) that hangs waiting for it or finds other words:
+// the child walks on its own thread and finds what the parent finds.
+TEST_F(ManyKeys, AForkedProcessWalksWithoutTheHelperThread) {
+    auto all = [](const KeyList&, size_t) { return true; };
+    FoundKeys parent;
+    std::vector<std::string> parent_words;
+    find_passed_keys_on_two_threads(b.base, keys(), 5, false, 0, all, parent, parent_words);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        FoundKeys found;
+        std::vector<std::string> words;
+        find_passed_keys_on_two_threads(b.base, keys(), 5, false, 0, all, found, words);
+        ::_exit(words == parent_words && found.keys.size() == parent.keys.size() ? 0 : 1);
+    }
+    // A child that waits for a thread it lacks never ends: it is given ten
+    // seconds.
+    int status = 0;
+    pid_t ended = 0;
+    for (int i = 0; i < 1000 && ended == 0; ++i) {
+        ended = ::waitpid(child, &status, WNOHANG);
+        if (ended == 0) ::usleep(10000);
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the forked walk hangs";
+    }
+    ASSERT_EQ(ended, child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }

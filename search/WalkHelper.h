@@ -1,0 +1,48 @@
+// The second thread of the searches' walks over many keys (see
+// find_passed_keys_on_two_threads in search/KeyScan.h). It is started by the
+// first walk that needs it and kept, waiting, for the next: a thread started
+// for each length of a search cost more than a tenth of a millisecond each
+// time. It also keeps the room its walks fill, so that their pages stay.
+#pragma once
+
+#include <sys/types.h>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "search/FoundKeys.h"
+
+namespace litomer {
+
+class WalkHelper {
+  public:
+    // The helper of this process (made at the first call, never destroyed:
+    // it waits for work until the process ends).
+    static WalkHelper& get();
+
+    // Runs job on the helper thread; one job at a time, each followed by a
+    // wait(). In a process forked from the one that started the thread
+    // (which the child lacks), the job runs at once on the caller's.
+    void run(std::function<void()> job);
+    // Returns once the job last run has ended.
+    void wait();
+
+    // Room for what a job finds, kept from job to job (only a job and the
+    // caller after its wait() touch it).
+    FoundKeys keys;
+    std::vector<std::string> words;
+
+  private:
+    WalkHelper() = default;
+    void loop();
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::function<void()> job_;
+    bool busy_ = false;
+    pid_t owner_ = 0;  // the process whose thread this is; 0 before it starts
+};
+
+}  // namespace litomer
