@@ -13,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <exception>
@@ -188,25 +189,32 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
                                    results);
         return;
     }
-    const size_t half = count / 2;
-    const KeyList theirs = keys;  // a list of its own: a walk moves a list's hint
     WalkHelper& helper = WalkHelper::get();
+    // Our part of the walk: as much as lets both threads end together, by
+    // the pace of each in the walks before.
+    const size_t half = helper.our_part(count);
+    const KeyList theirs = keys;  // a list of its own: a walk moves a list's hint
     FoundKeys& their_keys = helper.keys;
     std::vector<std::string>& their_words = helper.words;
     their_keys.clear();
     their_words.clear();
     Test their_test = test;
     std::exception_ptr failed;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration their_time{};
     helper.run([&] {
+        const Clock::time_point start = Clock::now();
         try {
             find_passed_keys<KeyFirst, true>(base, theirs, length, half, count, backwards, need,
                                              their_test, their_keys, their_words);
         } catch (...) {
             failed = std::current_exception();
         }
+        their_time = Clock::now() - start;
     });
-    // Our half goes straight to results.
+    // Our part goes straight to results.
     const size_t mark = results.size(), out_mark = out.keys.size();
+    const Clock::time_point start = Clock::now();
     try {
         find_passed_keys<KeyFirst, true>(base, keys, length, 0, half, backwards, need, test, out,
                                          results);
@@ -214,8 +222,10 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
         helper.wait();
         throw;
     }
+    const Clock::duration our_time = Clock::now() - start;
     helper.wait();
     if (failed) std::rethrow_exception(failed);
+    helper.note_pace(half, our_time, count - half, their_time);
     const auto later = [](const FoundKeys::Key& k) { return k.end == FoundKeys::kLookUp; };
     if (std::any_of(out.keys.begin() + static_cast<std::ptrdiff_t>(out_mark), out.keys.end(),
                     later)) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -29,6 +30,15 @@ class WalkHelper {
     // Returns once the job last run has ended.
     void wait();
 
+    // Of a walk over count keys shared with the helper, how many the
+    // caller's thread takes (the first ones) so that both end together, by
+    // the pace of each in the walks before (half at first).
+    size_t our_part(size_t count) const;
+    // The pace of a shared walk: ours keys in our_time on the caller's
+    // thread, theirs in their_time on the helper's.
+    void note_pace(size_t ours, std::chrono::steady_clock::duration our_time, size_t theirs,
+                   std::chrono::steady_clock::duration their_time);
+
     // Room for what a job finds, kept from job to job (only a job and the
     // caller after its wait() touch it).
     FoundKeys keys;
@@ -42,7 +52,8 @@ class WalkHelper {
     std::condition_variable wake_, done_;
     std::function<void()> job_;
     bool busy_ = false;
-    pid_t owner_ = 0;  // the process whose thread this is; 0 before it starts
+    double our_share_ = 0.5;  // of a shared walk's keys, the caller's
+    pid_t owner_ = 0;         // the process whose thread this is; 0 before it starts
 };
 
 }  // namespace litomer
