@@ -353,6 +353,24 @@ bool IniFile::peek_entry_built(uint32_t line, std::string_view& key,
     return true;
 }
 
+bool IniFile::peek_entry_of_length(uint32_t line, size_t length, std::string_view& key,
+                                   std::string_view& value) const {
+    if (length == 0 || !impl_->indexed(IniLines::key_class(length))) return false;
+    const Line& l = impl_->line(line);
+    if ((l.size_and_kind & Line::kShared) || !l.is_entry()) return false;
+    const std::string_view t = impl_->text(l);
+    // The key is the text before the '=' right after length characters,
+    // when none of them is a blank or a '=' (only then is it the first).
+    if (t.size() <= length || t[length] != '=') return false;
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+    if (blank(t.front()) || blank(t[length - 1])) return false;
+    if (std::memchr(t.data(), '=', length) != nullptr) return false;
+    if (!impl_->section(l.section).first_of_name) return false;
+    key = t.substr(0, length);
+    value = trim_blanks(t.substr(length + 1));
+    return true;
+}
+
 void IniFile::fetch_section_ahead(size_t section) const {
     const Section& sec = impl_->section(static_cast<uint32_t>(section));
     __builtin_prefetch(&sec);

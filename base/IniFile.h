@@ -132,6 +132,12 @@ class IniFile {
     // while the keys of the line's length are not indexed (whether the key
     // stands in another section is not known then). Changes nothing.
     bool peek_entry_built(uint32_t line, std::string_view& key, std::string_view& value) const;
+    // As peek_entry_built for a line whose key has length characters and
+    // no blank at either end, which is the case of the lines a search of
+    // that key length reads: it finds the key's end without looking for it.
+    // False for any other line.
+    bool peek_entry_of_length(uint32_t line, size_t length, std::string_view& key,
+                              std::string_view& value) const;
     // Asks for the record of the section at that place in the file's section
     // list to be fetched from memory ahead of a peek_keys_at of it.
     void fetch_section_ahead(size_t section) const;

@@ -488,7 +488,7 @@ bool WordBase::words_in_line(uint32_t line, int length, std::string_view& key,
     // The keys of a length come from its bucket sections, each of which a
     // lookup by name reaches: the line holds the words when its key is the
     // only one of its text in the base and is its own letter key of that length.
-    return ini_.peek_entry_built(line, key, words) && static_cast<int>(key.size()) == length &&
+    return length > 0 && ini_.peek_entry_of_length(line, static_cast<size_t>(length), key, words) &&
            is_own_letter_key(key);
 }
 

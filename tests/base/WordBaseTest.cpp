@@ -429,20 +429,21 @@ TEST_F(WordBaseTest, KeyListGivesTheWordsALookupWouldGive) {
 
 // Catches a scan that reads a key's words on its line where a lookup would
 // find others: a key that stands in two sections, one that is not its own
-// letter key, one of another length, and any key of a length not indexed.
+// letter key, one of another length, one with blanks around it or a '=' in
+// it, and any key of a length not indexed.
 TEST_F(WordBaseTest, WordsInLineOnlyWhereTheLineHoldsTheLookupsWords) {
     write_bytes(path,
                 "[3_0]\r\nАБВ=АБВ|БВА\r\nВАБ=ВАБ\r\nГДЕ=\r\n[3_1]\r\nВГД=ВГД\r\n"
-                "[3_2]\r\nАБВ=ЛИШНЕЕ\r\n[3_3]\r\nАБ=АБ\r\n"_w);
+                "[3_2]\r\nАБВ=ЛИШНЕЕ\r\n[3_3]\r\nАБ=АБ\r\n ЕЖЗ =ЕЖЗ\r\nАБ==АБ\r\n"_w);
     ini.refresh();
     KeyList keys;
     base.length_keys(3, keys);
-    ASSERT_EQ(keys.size(), 6u);
+    ASSERT_EQ(keys.size(), 8u);
     std::string_view key, text;
     for (size_t i = 0; i < keys.size(); ++i)
         EXPECT_FALSE(base.words_in_line(keys.line(i), 3, key, text)) << "not indexed: key " << i;
     ini.index_key_length(3);
-    const bool in_line[] = {false, false, true, true, false, false};
+    const bool in_line[] = {false, false, true, true, false, false, false, false};
     for (size_t i = 0; i < keys.size(); ++i) {
         ASSERT_EQ(base.words_in_line(keys.line(i), 3, key, text), in_line[i]) << "key " << i;
         if (!in_line[i]) continue;
