@@ -340,19 +340,6 @@ bool IniFile::peek_entry_of(uint32_t line, std::string_view& value,
     return true;
 }
 
-bool IniFile::peek_entry_built(uint32_t line, std::string_view& key,
-                               std::string_view& value) const {
-    const Line& l = impl_->line(line);
-    if (!impl_->indexed(impl_->key_class_of(line)) || (l.size_and_kind & Line::kShared))
-        return false;
-    if (!impl_->section(l.section).first_of_name) return false;
-    const std::string_view t = impl_->text(l);
-    const size_t eq = IniLines::eq(t);
-    key = trim_blanks(t.substr(0, eq));
-    value = eq < t.size() ? trim_blanks(t.substr(eq + 1)) : std::string_view();
-    return true;
-}
-
 bool IniFile::peek_entry_of_length(uint32_t line, size_t length, std::string_view& key,
                                    std::string_view& value) const {
     if (length == 0 || !impl_->indexed(IniLines::key_class(length))) return false;

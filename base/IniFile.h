@@ -128,21 +128,19 @@ class IniFile {
     // only one of its key in the base and lookups by its section's name
     // reach it; false otherwise (then look the key up).
     bool peek_entry_of(uint32_t line, std::string_view& value, const std::string*& section) const;
-    // As peek_entry_of, with the key too, and building nothing: also false
-    // while the keys of the line's length are not indexed (whether the key
-    // stands in another section is not known then). Changes nothing.
-    bool peek_entry_built(uint32_t line, std::string_view& key, std::string_view& value) const;
-    // As peek_entry_built for a line whose key has length characters and
-    // no blank at either end, which is the case of the lines a search of
-    // that key length reads: it finds the key's end without looking for it.
-    // False for any other line.
+    // As peek_entry_of, with the key too, for a line whose key has length
+    // characters and no blank at either end (the lines a search of that key
+    // length reads), building nothing: false for any other line, and while
+    // the keys of that length are not indexed (whether a key stands in
+    // another section is not known then). The key's end is not looked for:
+    // it is where the key must end. Changes nothing.
     bool peek_entry_of_length(uint32_t line, size_t length, std::string_view& key,
                               std::string_view& value) const;
     // Asks for the record of the section at that place in the file's section
     // list to be fetched from memory ahead of a peek_keys_at of it.
     void fetch_section_ahead(size_t section) const;
     // Indexes the keys of that length unless they are indexed (what
-    // peek_entry_built needs to answer for them).
+    // peek_entry_of_length needs to answer for them).
     void index_key_length(size_t length);
     // Every entry whose key is key, in any section (for sections listed twice,
     // only the first of that name). Fills up to max hits and returns how many
