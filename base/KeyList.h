@@ -1,6 +1,8 @@
 // The letter keys of some bucket sections, gathered by a search. It holds
 // where the keys stand in the base, as runs of consecutive lines, rather
-// than a copy of them: gathering a million keys copies nothing a key.
+// than a copy of them: gathering a million keys copies nothing a key. One
+// thread at a time may read a list (finding a key's run moves a hint): a walk
+// on another thread takes a copy.
 #pragma once
 
 #include <cstdint>

@@ -173,7 +173,7 @@ void settle_found(WordBase& base, const KeyList& keys, const FoundKeys& found,
 }
 
 // As find_passed_keys over every key of keys, when the keys are many with
-// the second half of the walk on another thread. While both threads walk,
+// the last part of the walk on another thread. While both threads walk,
 // they only read the base: the keys whose words must be looked up are
 // looked up once both are done. The other thread tests with a copy of
 // test: copies must share no working state.
@@ -192,7 +192,7 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
     WalkHelper& helper = WalkHelper::get();
     // Our part of the walk: as much as lets both threads end together, by
     // the pace of each in the walks before.
-    const size_t half = helper.our_part(count);
+    const size_t ours = helper.our_part(count);
     const KeyList theirs = keys;  // a list of its own: a walk moves a list's hint
     FoundKeys& their_keys = helper.keys;
     std::vector<std::string>& their_words = helper.words;
@@ -205,7 +205,7 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
     helper.run([&] {
         const Clock::time_point start = Clock::now();
         try {
-            find_passed_keys<KeyFirst, true>(base, theirs, length, half, count, backwards, need,
+            find_passed_keys<KeyFirst, true>(base, theirs, length, ours, count, backwards, need,
                                              their_test, their_keys, their_words);
         } catch (...) {
             failed = std::current_exception();
@@ -216,7 +216,7 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
     const size_t mark = results.size(), out_mark = out.keys.size();
     const Clock::time_point start = Clock::now();
     try {
-        find_passed_keys<KeyFirst, true>(base, keys, length, 0, half, backwards, need, test, out,
+        find_passed_keys<KeyFirst, true>(base, keys, length, 0, ours, backwards, need, test, out,
                                          results);
     } catch (...) {
         helper.wait();
@@ -225,23 +225,23 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
     const Clock::duration our_time = Clock::now() - start;
     helper.wait();
     if (failed) std::rethrow_exception(failed);
-    helper.note_pace(half, our_time, count - half, their_time);
+    helper.note_pace(ours, our_time, count - ours, their_time);
     const auto later = [](const FoundKeys::Key& k) { return k.end == FoundKeys::kLookUp; };
     if (std::any_of(out.keys.begin() + static_cast<std::ptrdiff_t>(out_mark), out.keys.end(),
                     later)) {
-        // Some of our keys wait for a look-up too: our half is settled again.
-        FoundKeys ours;
+        // Some of our keys wait for a look-up too: our part is settled again.
+        FoundKeys our_keys;
         for (size_t k = out_mark; k < out.keys.size(); ++k) {
             FoundKeys::Key key = out.keys[k];
             if (key.end != FoundKeys::kLookUp) key.end -= mark;
-            ours.keys.push_back(key);
+            our_keys.keys.push_back(key);
         }
         std::vector<std::string> our_words(
             std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(mark)),
             std::make_move_iterator(results.end()));
         results.resize(mark);
         out.keys.resize(out_mark);
-        settle_found(base, keys, ours, our_words, test, out, results);
+        settle_found(base, keys, our_keys, our_words, test, out, results);
     }
     results.reserve(results.size() + their_words.size());
     settle_found(base, keys, their_keys, their_words, test, out, results);
@@ -252,13 +252,13 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
 // backwards: ctx.pump() (a stop seen there ends the walk before the key is
 // tested), and when wanted(keys, i) holds (with KeyFirst, wanted(key) on the
 // key's text), the key's words, lower-cased, in stored order, go to results
-// (those that wanted keeps, when it keeps words). A key whose letter_mask lacks a bit of need
-// is not given to wanted (it cannot hold the letters): it is only pumped
-// for, together with the keys around it that are alike. wanted is a test
-// without effects: it may be asked of a key before the key's turn, and a
-// copy of it on another thread (copies must share no working state). Returns
-// ctx.running(). Raises EConvertError for a section name whose length
-// prefix is no number.
+// (those that wanted keeps, when it keeps words). A key whose letter_mask
+// lacks a bit of need is not given to wanted (it cannot hold the letters):
+// it is only pumped for, together with the keys around it that are alike.
+// wanted is a test without effects: it may be asked of a key before the
+// key's turn, and a copy of it on another thread (copies must share no
+// working state). Returns ctx.running(). Raises EConvertError for a section
+// name whose length prefix is no number.
 template <bool KeyFirst = false, class Wanted>
 bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext& ctx, uint32_t need,
                          Wanted&& wanted, std::vector<std::string>& results) {
