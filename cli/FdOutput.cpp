@@ -1,5 +1,7 @@
 #include "cli/FdOutput.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +10,12 @@ namespace litomer::cli {
 
 FdOutput::FdOutput(int fd) : fd_(fd), buffer_(size_t{1} << 16) {
     setp(buffer_.data(), buffer_.data() + buffer_.size());
+    // A pipe is made to hold 1 MiB where the system allows it (it is only an
+    // aid: the output works the same without it). With the usual 64 KiB, a
+    // large answer (a quarter of a million words, 4 MB) went in 70 writes,
+    // each waiting for the reader to wake up and empty the pipe.
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0 && S_ISFIFO(st.st_mode)) ::fcntl(fd_, F_SETPIPE_SZ, kPipeSize);
 }
 
 FdOutput::~FdOutput() {

@@ -10,8 +10,10 @@ namespace litomer::cli {
 
 class FdOutput : public std::streambuf {
   public:
-    // Writes to fd, which stays open; buffered.
+    // Writes to fd, which stays open; buffered. A pipe is made to hold
+    // kPipeSize bytes where the system allows it.
     explicit FdOutput(int fd);
+    static constexpr int kPipeSize = 1 << 20;
     ~FdOutput() override;
     FdOutput(const FdOutput&) = delete;
     FdOutput& operator=(const FdOutput&) = delete;
