@@ -51,9 +51,7 @@ class KeyList {
     // Asks for the i-th key's record (text: its text) to be fetched from
     // memory ahead of its turn in a scan; the text only once the record is
     // there, or the scan waits for the record.
-    void fetch_ahead(size_t i, bool text) const {
-        if (current()) ini_->fetch_ahead(line(i), text);
-    }
+    void fetch_ahead(size_t i, bool text) const { fetch_line_ahead(line(i), text); }
     // As fetch_ahead, for the key on that line.
     void fetch_line_ahead(uint32_t line, bool text) const {
         if (current()) ini_->fetch_ahead(line, text);
