@@ -302,6 +302,10 @@ void IniFile::peek_keys_at(size_t section, KeyList& out) const {
         out.ini_ = this;
         out.generation_ = load_generation_;
     }
+    // The list's lines must have their masks before a walk reads them: the
+    // masks never go while the lines stay (see KeyList::masks_by_line).
+    impl_->complete_letter_masks();
+    LITOMER_CHECK(impl_->masked_lines() == impl_->line_count(), "a line left without its mask");
     const Section& sec = impl_->section(static_cast<uint32_t>(section));
     if (sec.lines.in_order() && sec.entry_count == sec.lines.size()) {
         // Every line is an entry, and the lines follow the header: one run.

@@ -205,8 +205,19 @@ class IniLines {
     // The lines, by id, in the order they were made.
     size_t line_count() const { return lines.size(); }
     const Line& line(uint32_t id) const { return lines[id]; }
-    // letter_mask of each entry line's key (0 for other lines), one per line.
+    // letter_mask of each entry line's key (0 for other lines), one per line
+    // up to masked_lines(): bulk work leaves the masks of the lines it adds
+    // to be made when a search next gathers keys (see complete_letter_masks).
     const uint32_t* letter_masks() const { return letters.data(); }
+    size_t masked_lines() const { return letters.size(); }
+    // Makes the masks that bulk work left out, so that every line has one.
+    void complete_letter_masks() {
+        if (letters.size() == lines.size()) return;
+        letters.reserve(lines.capacity());
+        for (size_t id = letters.size(); id < lines.size(); ++id)
+            letters.push_back(key_classes[id] == 0 ? 0 : letter_mask(key(lines[id])));
+        masks_later = false;
+    }
     // The key part of a line (0 for a line that is no entry of a section).
     uint8_t key_class_of(uint32_t id) const { return key_classes[id]; }
     // The lines before the first section.
@@ -332,6 +343,7 @@ class IniLines {
         arena_base = 0;
         lines.clear();
         letters.clear();
+        masks_later = false;
         preamble_.clear();
         sections.clear();
         section_index.clear();
@@ -613,8 +625,11 @@ class IniLines {
         // Bucket sections take 100 keys each: room for their headers too.
         lines.reserve(lines.size() + n + n / 64 + 16);
         prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
-        letters.reserve(lines.capacity());
         key_classes.reserve(lines.capacity());
+        // The masks of the lines to come are made when a search needs them:
+        // an import or a fill ends before any search, so its peak of memory
+        // holds none of them.
+        masks_later = true;
         KeyIndex& all = key_parts[0].index;
         if (one_table) {
             all.reserve(all.size() + n, key_of());
@@ -665,7 +680,7 @@ class IniLines {
             if (eq != ini_line::kNoEntry) {
                 l.set_entry(len);
                 const std::string_view k = ini_line::trim_blanks(t.substr(0, eq));
-                mask = letter_mask(k);
+                if (!masks_later) mask = letter_mask(k);
                 c = key_class(k.size());
                 KeyPart& part = key_parts[c];
                 ++part.count;
@@ -674,7 +689,7 @@ class IniLines {
             }
         }
         lines.push_back(l);
-        letters.push_back(mask);
+        if (!masks_later) letters.push_back(mask);
         key_classes.push_back(c);
         return id;
     }
@@ -698,8 +713,11 @@ class IniLines {
     uint32_t arena_base = 0;                // offset of the last chunk's start
     LineTable lines;
     // letter_mask of each entry line's key (0 for other lines), apart from
-    // the lines so that a scan of the masks reads only them.
+    // the lines so that a scan of the masks reads only them; the lines from
+    // letters.size() on have none yet (see complete_letter_masks).
     std::vector<uint32_t> letters;
+    // Lines added get no mask until complete_letter_masks (bulk work).
+    bool masks_later = false;
     std::vector<uint32_t> preamble_;  // line ids before the first section
     std::vector<Section> sections;
     std::unordered_map<std::string, uint32_t, NameHash, NameEq> section_index;

@@ -283,3 +283,30 @@ TEST(IniLinesTest, BulkWorkKeepsEveryKeyInOneTable) {
     EXPECT_EQ(m.find_key_everywhere("KK22", hits, 2), 1u);
     EXPECT_EQ(m.indexed_keys(), added.size() + 1);
 }
+
+// Catches bulk work whose lines are left without their letter masks when a
+// search reads them, masks made for the wrong lines, or lines from before the
+// bulk work that lose theirs.
+TEST(IniLinesTest, BulkWorkLeavesTheMasksToBeMadeWhenKeysAreGathered) {
+    IniLines m;
+    m.clear_lines();
+    const uint32_t before = add_section(m, "3_0");
+    std::vector<std::pair<uint32_t, std::string>> entries;
+    entries.emplace_back(add_entry(m, before, "АБВ=x"), "АБВ");
+    m.reserve(1000);
+    EXPECT_EQ(m.masked_lines(), m.line_count()) << "lines from before keep their masks";
+    const uint32_t bulk = add_section(m, "4_0");
+    entries.emplace_back(add_entry(m, bulk, "ГДЕЖ=y"), "ГДЕЖ");
+    entries.emplace_back(add_entry(m, before, " ЯЮЭ =z"), "ЯЮЭ");
+    const uint32_t comment = add_entry(m, bulk, "; no entry");
+    EXPECT_LT(m.masked_lines(), m.line_count()) << "bulk work makes no masks";
+    m.complete_letter_masks();
+    ASSERT_EQ(m.masked_lines(), m.line_count());
+    for (const auto& [id, key] : entries) EXPECT_EQ(m.letter_masks()[id], letter_mask(key)) << key;
+    EXPECT_EQ(m.letter_masks()[comment], 0u);
+    EXPECT_EQ(m.letter_masks()[m.section(bulk).header], 0u);
+    // Once made, lines added later get theirs as they come.
+    const uint32_t later = add_entry(m, bulk, "ЁЖЗИ=w");
+    ASSERT_EQ(m.masked_lines(), m.line_count());
+    EXPECT_EQ(m.letter_masks()[later], letter_mask("ЁЖЗИ"));
+}

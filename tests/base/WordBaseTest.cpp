@@ -455,6 +455,27 @@ TEST_F(WordBaseTest, WordsInLineOnlyWhereTheLineHoldsTheLookupsWords) {
     }
 }
 
+// Catches keys gathered after bulk work (an import announces its size) whose
+// letter masks are missing or wrong: a search passes over a key whose mask
+// lacks one of the letters it looks for.
+TEST_F(WordBaseTest, KeysAddedInBulkHaveTheirLetterMasksWhenGathered) {
+    add_seeds(base);
+    ini.reserve(3);
+    const std::vector<std::string> words{"ПОЛЕ"_w, "ЛОЖКА"_w, "ЯМА"_w};
+    {
+        WriteBatch batch(base, std::chrono::seconds(10));
+        for (const std::string& w : words) EXPECT_EQ(base.add_word(w), Added::kAdded);
+        batch.close();
+    }
+    for (int length : {3, 4, 5}) {
+        KeyList keys;
+        base.length_keys(length, keys);
+        ASSERT_FALSE(keys.empty()) << length;
+        for (size_t i = 0; i < keys.size(); ++i)
+            EXPECT_EQ(keys.letters(i), letter_mask(keys[i])) << "key " << keys[i];
+    }
+}
+
 TEST_F(WordBaseTest, AnImportKilledMidWayLeavesTheLastCheckpoint) {
     // A child process imports, checkpoints, goes on adding and is killed in
     // the middle of writing the next checkpoint (more than one step of text).
