@@ -1,6 +1,7 @@
 // The words of a write batch not yet in the file, in the order added. A word
-// is kept as the place of its text in the base's copy in memory (4 bytes: a
-// million words of an import cost 4 MiB, not their letters again) for as long
+// is kept as the place of its text in the base's copy in memory (a byte or
+// two: a million words of an import cost about a MiB, not their letters
+// again; see DeltaList) for as long
 // as that copy lives; before the copy is dropped, every place is turned into
 // text of its own (see keep_text). Text is kept in chunks of about a MiB: a
 // word costs its letters and a separator, not a string object, and the list
@@ -10,12 +11,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/Check.h"
+#include "base/DeltaList.h"
 
 namespace litomer {
 
@@ -51,7 +52,7 @@ class PendingWords {
                           "PendingWords: a word with a line break");
             append_text(word);
         }
-        places_ = {};
+        places_.clear();
     }
     bool empty() const { return chunks_.empty() && places_.empty(); }
     bool has_places() const { return !places_.empty(); }
@@ -83,7 +84,7 @@ class PendingWords {
             }
         }
         const size_t from_places = static_cast<size_t>(std::min<uint64_t>(n, places_.size()));
-        places_.erase(places_.begin(), places_.begin() + static_cast<std::ptrdiff_t>(from_places));
+        places_.pop_front(from_places);
     }
     // Calls f with each word, in the order added; every word must be kept
     // as text (keep_text).
@@ -111,9 +112,8 @@ class PendingWords {
 
     static constexpr size_t kChunk = size_t{1} << 20;
     std::vector<std::string> chunks_;
-    // After the text words, in order; in blocks, so that it grows without
-    // moving (a vector doubling a million places would hold both copies).
-    std::deque<uint32_t> places_;
+    // After the text words, in order.
+    DeltaList places_;
     uint64_t added_ = 0;    // words ever added
     uint64_t dropped_ = 0;  // words ever dropped (or cleared)
 };
