@@ -78,6 +78,12 @@ class DeltaList {
     };
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, count_}; }
+    // begin() (i == 0) or end() (i == size()): the numbers are read from the first.
+    Iterator at(size_t i) const {
+        LITOMER_CHECK(i == 0 || i == count_,
+                      "DeltaList: an iterator neither at the start nor the end");
+        return {this, i};
+    }
 
   private:
     // The number after from, whose difference begins at byte at (moved past it).

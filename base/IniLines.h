@@ -17,6 +17,7 @@
 
 #include "base/Block.h"
 #include "base/Check.h"
+#include "base/DeltaList.h"
 #include "base/IniLine.h"
 #include "base/KeyHit.h"
 #include "base/KeyIndex.h"
@@ -114,17 +115,19 @@ struct KeyPart {
 // The ids of a section's lines after its header, in file order. While they
 // are the ids right after the header's, in order (every section of a file as
 // read), only their number is kept, and its keys are listed without reading
-// a list; a list is made the first time an id comes out of that order.
+// a list; a list is made the first time an id comes out of that order. The
+// list keeps the differences between neighbours (see DeltaList): the lines
+// an import adds to a bucket take about a byte each.
 class SectionLines {
   public:
     explicit SectionLines(uint32_t first = 0) : first_(first) {}
 
     size_t size() const { return listed_ ? ids_.size() : span_; }
     bool empty() const { return size() == 0; }
-    uint32_t operator[](size_t i) const {
-        return listed_ ? ids_[i] : first_ + static_cast<uint32_t>(i);
+    uint32_t back() const {
+        LITOMER_CHECK(!empty(), "the last line of a section without lines");
+        return listed_ ? ids_.back() : first_ + span_ - 1;
     }
-    uint32_t back() const { return (*this)[size() - 1]; }
     // True while the ids are those right after the header's, in order.
     bool in_order() const { return !listed_; }
 
@@ -136,12 +139,18 @@ class SectionLines {
         list();
         ids_.push_back(id);
     }
-    // Puts id at place at (0 .. size()).
+    // Puts id at place at (0 .. size()). Anywhere but at the end, the list is
+    // made again: that is rare (a line put before blank lines at a
+    // section's end).
     void insert(size_t at, uint32_t id) {
         LITOMER_CHECK(at <= size(), "a line put past the end of its section");
         if (at == size()) return push_back(id);
-        list();
-        ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(at), id);
+        std::vector<uint32_t> all(begin(), end());
+        all.insert(all.begin() + static_cast<std::ptrdiff_t>(at), id);
+        ids_.clear();
+        ids_.reserve(all.size() + 8);
+        for (uint32_t v : all) ids_.push_back(v);
+        listed_ = true;
     }
 
     class Iterator {
@@ -151,10 +160,16 @@ class SectionLines {
         using difference_type = std::ptrdiff_t;
         using pointer = void;
         using reference = uint32_t;
-        Iterator(const SectionLines* lines, size_t i) : lines_(lines), i_(i) {}
-        uint32_t operator*() const { return (*lines_)[i_]; }
+        Iterator(const SectionLines* lines, size_t i)
+            : lines_(lines),
+              i_(i),
+              listed_(lines->listed_ ? lines->ids_.at(i) : lines->ids_.end()) {}
+        uint32_t operator*() const {
+            return lines_->listed_ ? *listed_ : lines_->first_ + static_cast<uint32_t>(i_);
+        }
         Iterator& operator++() {
             ++i_;
+            if (lines_->listed_) ++listed_;
             return *this;
         }
         bool operator==(const Iterator& o) const { return i_ == o.i_; }
@@ -163,6 +178,7 @@ class SectionLines {
       private:
         const SectionLines* lines_;
         size_t i_;
+        DeltaList::Iterator listed_;
     };
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, size()}; }
@@ -170,14 +186,14 @@ class SectionLines {
   private:
     void list() {
         if (listed_) return;
-        ids_.reserve(span_ + 1);
+        ids_.reserve(span_ + 8);
         for (uint32_t k = 0; k < span_; ++k) ids_.push_back(first_ + k);
         listed_ = true;
     }
     uint32_t first_;
     uint32_t span_ = 0;
     bool listed_ = false;
-    std::vector<uint32_t> ids_;  // once listed
+    DeltaList ids_;  // once listed
 };
 
 struct Section {
@@ -285,8 +301,14 @@ class IniLines {
         const uint32_t off = store(text);
         const uint32_t id = add_line(off, static_cast<uint32_t>(text.size()), sec);
         SectionLines& ids = sections[sec].lines;
+        const auto blank = [&](uint32_t line) {
+            return ini_line::trim_blanks(this->text(lines[line])).empty();
+        };
         size_t at = ids.size();
-        while (at > 0 && ini_line::trim_blanks(this->text(lines[ids[at - 1]])).empty()) --at;
+        if (at > 0 && blank(ids.back())) {
+            const std::vector<uint32_t> all(ids.begin(), ids.end());
+            while (at > 0 && blank(all[at - 1])) --at;
+        }
         ids.insert(at, id);
         if (lines[id].is_entry()) {
             ++sections[sec].entry_count;
