@@ -2,10 +2,15 @@
 // byte or two each where they rise or fall by little: the places of an
 // import's words and the line ids of a bucket take about a byte each instead
 // of four. Read in order; the last one and the count are at hand.
+//
+// Bytes is where the bytes are kept: a vector for a short list, a deque for
+// a long one that must grow without moving (a vector doubling a million
+// bytes holds both copies for a moment).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <iterator>
 #include <vector>
 
@@ -13,6 +18,7 @@
 
 namespace litomer {
 
+template <class Bytes>
 class DeltaList {
   public:
     size_t size() const { return count_; }
@@ -36,7 +42,10 @@ class DeltaList {
         last_ = v;
         ++count_;
     }
-    void reserve(size_t n) { bytes_.reserve(n); }
+    // Room for n bytes, where Bytes takes a reservation.
+    void reserve(size_t n) {
+        if constexpr (requires(Bytes b) { b.reserve(n); }) bytes_.reserve(n);
+    }
     // Removes the first n numbers (n <= size()).
     void pop_front(size_t n) {
         LITOMER_CHECK(n <= count_, "DeltaList: more numbers dropped than held");
@@ -100,10 +109,15 @@ class DeltaList {
         return static_cast<uint32_t>(int64_t{from} + d);
     }
 
-    std::vector<uint8_t> bytes_;
+    Bytes bytes_;
     size_t count_ = 0;
     uint32_t first_ = 0;  // the number before the first (the differences start from it)
     uint32_t last_ = 0;   // the last number pushed
 };
+
+// A short list (a section's line ids).
+using SmallDeltaList = DeltaList<std::vector<uint8_t>>;
+// A long list that grows without moving (a batch's word places).
+using LongDeltaList = DeltaList<std::deque<uint8_t>>;
 
 }  // namespace litomer

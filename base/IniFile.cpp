@@ -508,7 +508,7 @@ uint32_t IniFile::last_value_end() const {
 }
 
 std::string_view IniFile::peek_rest_of_line(uint32_t place) const {
-    // Every text a write puts in memory is followed there by CR LF.
+    // Every text a write puts in memory is followed there by a CR.
     const char* p = impl_->at(place);
     size_t n = 0;
     while (p[n] != '\r') {

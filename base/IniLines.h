@@ -43,8 +43,10 @@ struct NameEq {
 };
 
 // One line of the file. Its text lives in the loaded file buffer or in the
-// arena, addressed by an offset (see IniLines::text); a CR LF follows it
-// there, so lines that follow each other in storage are written with one copy.
+// arena, addressed by an offset (see IniLines::text). In the buffer the
+// file's own line break follows it (sections as read are written back with
+// one copy); in the arena a CR does, which ends the rest of a line read from
+// a place in it (see IniFile::peek_rest_of_line).
 // An entry's key ends at the first '=' of its text (see IniLines::eq).
 struct Line {
     static constexpr uint32_t kEntry = 0x80000000u;
@@ -178,7 +180,7 @@ class SectionLines {
       private:
         const SectionLines* lines_;
         size_t i_;
-        DeltaList::Iterator listed_;
+        SmallDeltaList::Iterator listed_;
     };
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, size()}; }
@@ -193,7 +195,7 @@ class SectionLines {
     uint32_t first_;
     uint32_t span_ = 0;
     bool listed_ = false;
-    DeltaList ids_;  // once listed
+    SmallDeltaList ids_;  // once listed
 };
 
 struct Section {
@@ -377,8 +379,8 @@ class IniLines {
 
     // Whether n more bytes of text still have offsets.
     bool room_for(size_t n) const {
-        size_t end = arena_base + arena_used + n + 2;
-        if (arena_used + n + 2 > arena_size) end = buffer_span + slots.size() * kSlotSize + n + 2;
+        size_t end = arena_base + arena_used + n + 1;
+        if (arena_used + n + 1 > arena_size) end = buffer_span + slots.size() * kSlotSize + n + 1;
         return end <= kMaxOffset && n <= kMaxLine && lines.size() + 2 <= KeyIndex::kMaxId;
     }
 
@@ -407,9 +409,9 @@ class IniLines {
         return ini_line::trim_blanks(t.substr(eq(t) + 1));
     }
 
-    // Copies text plus CR LF into the arena and returns its offset.
+    // Copies text plus a CR into the arena and returns its offset.
     uint32_t store(std::string_view text) {
-        size_t need = text.size() + 2;
+        size_t need = text.size() + 1;
         if (arena_used + need > arena_size) {
             // Chunks of a few slots at least, so bulk work allocates seldom.
             size_t nslots = std::max<size_t>((need + kSlotSize - 1) / kSlotSize, 4);
@@ -423,7 +425,6 @@ class IniLines {
         char* dst = arena.back().data() + arena_used;
         std::memcpy(dst, text.data(), text.size());
         dst[text.size()] = '\r';
-        dst[text.size() + 1] = '\n';
         uint32_t off = arena_base + static_cast<uint32_t>(arena_used);
         arena_used += need;
         return off;

@@ -113,7 +113,7 @@ class PendingWords {
     static constexpr size_t kChunk = size_t{1} << 20;
     std::vector<std::string> chunks_;
     // After the text words, in order.
-    DeltaList places_;
+    LongDeltaList places_;
     uint64_t added_ = 0;    // words ever added
     uint64_t dropped_ = 0;  // words ever dropped (or cleared)
 };

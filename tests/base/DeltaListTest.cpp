@@ -10,7 +10,8 @@ using namespace litomer;
 
 namespace {
 
-std::vector<uint32_t> all_of(const DeltaList& list) {
+template <class List>
+std::vector<uint32_t> all_of(const List& list) {
     return std::vector<uint32_t>(list.begin(), list.end());
 }
 
@@ -20,7 +21,12 @@ std::vector<uint32_t> all_of(const DeltaList& list) {
 // falls and the largest steps, and across drops from the front; and a list
 // that keeps more than a byte for small rises (an import's places, a
 // bucket's line ids).
-TEST(DeltaListTest, NumbersComeBackAsPutAndSmallRisesTakeAByte) {
+template <class List>
+class DeltaListTest : public ::testing::Test {};
+using Lists = ::testing::Types<SmallDeltaList, LongDeltaList>;
+TYPED_TEST_SUITE(DeltaListTest, Lists);
+
+TYPED_TEST(DeltaListTest, NumbersComeBackAsPutAndSmallRisesTakeAByte) {
     struct Case {
         const char* what;
         std::vector<uint32_t> numbers;
@@ -32,7 +38,7 @@ TEST(DeltaListTest, NumbersComeBackAsPutAndSmallRisesTakeAByte) {
         {"none", {}, 0},
     };
     for (const Case& c : cases) {
-        DeltaList list;
+        TypeParam list;
         for (uint32_t v : c.numbers) list.push_back(v);
         EXPECT_EQ(all_of(list), c.numbers) << c.what;
         if (!c.numbers.empty()) {
@@ -49,10 +55,10 @@ TEST(DeltaListTest, NumbersComeBackAsPutAndSmallRisesTakeAByte) {
         EXPECT_EQ(list.size(), left.size() + 1) << c.what;
         EXPECT_THROW(list.pop_front(list.size() + 1), std::logic_error) << c.what;
     }
-    DeltaList empty;
+    TypeParam empty;
     EXPECT_THROW(empty.back(), std::logic_error);
 
-    DeltaList rising;
+    TypeParam rising;
     for (uint32_t i = 0; i < 100000; ++i) rising.push_back(1000 + i * 30);
     EXPECT_LE(rising.bytes(), size_t{100001});
     rising.pop_front(99999);

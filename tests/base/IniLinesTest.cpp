@@ -58,7 +58,7 @@ TEST(IniLinesTest, StoredTextsStayAddressableAndTheLimitIsKept) {
     for (int i = 0; i < 60; ++i) offs.push_back(m.store(std::to_string(i) + big));
     for (int i = 0; i < 60; ++i)
         ASSERT_EQ(std::string(m.at(offs[i]), std::to_string(i).size()), std::to_string(i));
-    EXPECT_EQ(std::string(m.at(offs[5]) + 1 + big.size(), 2), "\r\n");
+    EXPECT_EQ(*(m.at(offs[5]) + 1 + big.size()), '\r') << "the end of a stored text";
     EXPECT_TRUE(m.room_for(1000));
     EXPECT_FALSE(m.room_for(kMaxLine + 1)) << "a line longer than its length field";
     EXPECT_FALSE(m.room_for(kMaxOffset)) << "offsets past the limit";
