@@ -65,9 +65,9 @@ ImportCounts import_list(WordBase& base, AddFileText& file, WriteBatch& batch,
         }
         if (hooks.line_done) hooks.line_done(counts);
         batch.tick();
-        // Every 16 Ki lines: often enough to keep memory down, rarely
+        // Every 4 Ki lines: often enough to keep memory down, rarely
         // enough to cost nothing.
-        if ((counts.lines & 0x3FFF) == 0)
+        if ((counts.lines & 0xFFF) == 0)
             file.give_back_taken(waiting > 0 ? line_at[first] : file.position());
     }
     return counts;

@@ -152,7 +152,7 @@ WordList expand(const AffixFile& aff, std::string_view dic, const std::string& d
         const size_t start = pos + 1;
         if (pages != nullptr) {
             const auto done = static_cast<size_t>(text.data() + start - pages) / page * page;
-            if (done - given_back >= (size_t{1} << 20)) {
+            if (done - given_back >= (size_t{256} << 10)) {
                 ::madvise(pages + given_back, done - given_back, MADV_DONTNEED);
                 given_back = done;
             }
@@ -202,7 +202,12 @@ WordList expand(const AffixFile& aff, std::string_view dic, const std::string& d
                 sink.take(root);
             }
         }
-        if (!forms) continue;
+        if (!forms) {
+            // Headwords: the gathered words go in as often as forms do, not
+            // all at the end (which held the whole list three times over).
+            sink.flush_when_full();
+            continue;
+        }
 
         prefixes.clear();
         suffixes.clear();
