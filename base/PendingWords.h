@@ -1,11 +1,10 @@
 // The words of a write batch not yet in the file, in the order added. A word
 // is kept as the place of its text in the base's copy in memory (a byte or
 // two: a million words of an import cost about a MiB, not their letters
-// again; see DeltaList) for as long
-// as that copy lives; before the copy is dropped, every place is turned into
-// text of its own (see keep_text). Text is kept in chunks of about a MiB: a
-// word costs its letters and a separator, not a string object, and the list
-// never moves as it grows.
+// again; see DeltaList) for as long as that copy lives; before the copy is
+// dropped, every place is turned into text of its own (see keep_text). Text
+// is kept in chunks of about a MiB: a word costs its letters and a
+// separator, not a string object, and the list never moves as it grows.
 #pragma once
 
 #include <algorithm>
