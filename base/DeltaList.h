@@ -42,10 +42,8 @@ class DeltaList {
         last_ = v;
         ++count_;
     }
-    // Room for n bytes, where Bytes takes a reservation.
-    void reserve(size_t n) {
-        if constexpr (requires(Bytes b) { b.reserve(n); }) bytes_.reserve(n);
-    }
+    // Room for n bytes (a list kept in a vector).
+    void reserve(size_t n) { bytes_.reserve(n); }
     // Removes the first n numbers (n <= size()).
     void pop_front(size_t n) {
         LITOMER_CHECK(n <= count_, "DeltaList: more numbers dropped than held");
@@ -71,28 +69,32 @@ class DeltaList {
         Iterator(const DeltaList* list, size_t i) : list_(list), i_(i), value_(list->first_) {
             if (i_ < list_->count_) value_ = list_->step(value_, at_);
         }
+        // The numbers first, first + 1, ... read as a list would be: place i
+        // of them (a run of numbers kept as its start alone).
+        static Iterator counting(uint32_t first, size_t i) {
+            return Iterator(first + static_cast<uint32_t>(i), i);
+        }
         uint32_t operator*() const { return value_; }
         Iterator& operator++() {
-            if (++i_ < list_->count_) value_ = list_->step(value_, at_);
+            ++i_;
+            if (list_ == nullptr)
+                ++value_;
+            else if (i_ < list_->count_)
+                value_ = list_->step(value_, at_);
             return *this;
         }
         bool operator==(const Iterator& o) const { return i_ == o.i_; }
         bool operator!=(const Iterator& o) const { return i_ != o.i_; }
 
       private:
-        const DeltaList* list_;
+        Iterator(uint32_t value, size_t i) : list_(nullptr), i_(i), value_(value) {}
+        const DeltaList* list_;  // null: counting
         size_t i_;
         size_t at_ = 0;  // where the next difference begins
         uint32_t value_;
     };
     Iterator begin() const { return {this, 0}; }
     Iterator end() const { return {this, count_}; }
-    // begin() (i == 0) or end() (i == size()): the numbers are read from the first.
-    Iterator at(size_t i) const {
-        LITOMER_CHECK(i == 0 || i == count_,
-                      "DeltaList: an iterator neither at the start nor the end");
-        return {this, i};
-    }
 
   private:
     // The number after from, whose difference begins at byte at (moved past it).

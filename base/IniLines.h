@@ -155,35 +155,10 @@ class SectionLines {
         listed_ = true;
     }
 
-    class Iterator {
-      public:
-        using iterator_category = std::input_iterator_tag;
-        using value_type = uint32_t;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = uint32_t;
-        Iterator(const SectionLines* lines, size_t i)
-            : lines_(lines),
-              i_(i),
-              listed_(lines->listed_ ? lines->ids_.at(i) : lines->ids_.end()) {}
-        uint32_t operator*() const {
-            return lines_->listed_ ? *listed_ : lines_->first_ + static_cast<uint32_t>(i_);
-        }
-        Iterator& operator++() {
-            ++i_;
-            if (lines_->listed_) ++listed_;
-            return *this;
-        }
-        bool operator==(const Iterator& o) const { return i_ == o.i_; }
-        bool operator!=(const Iterator& o) const { return i_ != o.i_; }
-
-      private:
-        const SectionLines* lines_;
-        size_t i_;
-        SmallDeltaList::Iterator listed_;
-    };
-    Iterator begin() const { return {this, 0}; }
-    Iterator end() const { return {this, size()}; }
+    // The ids in order: those of the list, or the run after the header.
+    using Iterator = SmallDeltaList::Iterator;
+    Iterator begin() const { return listed_ ? ids_.begin() : Iterator::counting(first_, 0); }
+    Iterator end() const { return listed_ ? ids_.end() : Iterator::counting(first_, span_); }
 
   private:
     void list() {
