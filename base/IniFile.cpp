@@ -337,7 +337,7 @@ bool IniFile::peek_entry_of(uint32_t line, std::string_view& value,
     const Line& l = impl_->line(line);
     impl_->build_key_part(impl_->key_class_of(line));  // which marks the shared keys
     if (l.size_and_kind & Line::kShared) return false;
-    const Section& sec = impl_->section(l.section);
+    const Section& sec = impl_->section(impl_->section_of(line));
     if (!sec.first_of_name) return false;
     value = impl_->value(l);
     section = &sec.name;
@@ -356,7 +356,9 @@ bool IniFile::peek_entry_of_length(uint32_t line, size_t length, std::string_vie
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
     if (blank(t.front()) || blank(t[length - 1])) return false;
     if (std::memchr(t.data(), '=', length) != nullptr) return false;
-    if (!impl_->section(l.section).first_of_name) return false;
+    // Every section is the first of its name but in a file that repeats one.
+    if (impl_->has_hidden_sections() && !impl_->section(impl_->section_of(line)).first_of_name)
+        return false;
     key = t.substr(0, length);
     value = trim_blanks(t.substr(length + 1));
     return true;

@@ -48,6 +48,7 @@ struct NameEq {
 // one copy); in the arena a CR does, which ends the rest of a line read from
 // a place in it (see IniFile::peek_rest_of_line).
 // An entry's key ends at the first '=' of its text (see IniLines::eq).
+// Its section is not kept here (see IniLines::section_of).
 struct Line {
     static constexpr uint32_t kEntry = 0x80000000u;
     // Its key stands in another section too: marked when the index of its
@@ -55,7 +56,6 @@ struct Line {
     static constexpr uint32_t kShared = 0x40000000u;
     uint32_t off;
     uint32_t size_and_kind;  // length, kEntry for a key=value line, kShared
-    uint32_t section;        // owning section, kNoSection before the first header
 
     uint32_t len() const { return size_and_kind & ~(kEntry | kShared); }
     bool is_entry() const { return (size_and_kind & kEntry) != 0; }
@@ -64,7 +64,7 @@ struct Line {
         size_and_kind = static_cast<uint32_t>(length) | kEntry | (size_and_kind & kShared);
     }
 };
-static_assert(sizeof(Line) == 12, "a line record takes 12 bytes: a million lines are common");
+static_assert(sizeof(Line) == 8, "a line record takes 8 bytes: a million lines are common");
 
 // The bytes of the file as last read.
 struct Buffer {
@@ -217,6 +217,20 @@ class IniLines {
     const std::vector<uint32_t>& preamble() const { return preamble_; }
     size_t section_count() const { return sections.size(); }
     const Section& section(uint32_t i) const { return sections[i]; }
+    // The section a line belongs to: a header's own, kNoSection for a line
+    // before the first header. A line of the run in file order (every line
+    // of a reading) is found by its place among the headers; a line added
+    // out of that order has its section kept beside it.
+    uint32_t section_of(uint32_t id) const {
+        LITOMER_CHECK(id < lines.size(), "section_of: no such line");
+        if (id >= ordered_end_) return late_sections_[id - ordered_end_];
+        const auto after = std::upper_bound(ordered_headers_.begin(), ordered_headers_.end(), id);
+        if (after == ordered_headers_.begin()) return kNoSection;
+        return static_cast<uint32_t>(after - ordered_headers_.begin() - 1);
+    }
+    // Whether some section is not the first of its name (so that lookups by
+    // name miss it): only then need a line's section be found to tell.
+    bool has_hidden_sections() const { return hidden_sections_; }
     // The first section of that name (case-blind), or kNoSection.
     uint32_t find_section(std::string_view name) const {
         auto it = section_index.find(name);
@@ -301,7 +315,7 @@ class IniLines {
         Line& l = lines[id];
         l.off = off;
         l.set_entry(text.size());
-        sections[l.section].pristine = false;
+        sections[section_of(id)].pristine = false;
     }
     // Fetches the place of key in the index into the cache, where the keys
     // of its length are indexed already (a prefetch builds nothing).
@@ -346,6 +360,10 @@ class IniLines {
         preamble_.clear();
         sections.clear();
         section_index.clear();
+        ordered_end_ = 0;
+        ordered_headers_.clear();
+        late_sections_.clear();
+        hidden_sections_ = false;
         key_classes.clear();
         key_parts.clear();
         key_parts.resize(kKeyClasses);
@@ -566,7 +584,7 @@ class IniLines {
         }
         uint32_t found = UINT32_MAX;
         probe(key, [&](uint32_t id) {
-            if (lines[id].section != section) return false;
+            if (section_of(id) != section) return false;
             found = id;
             return true;
         });
@@ -583,10 +601,9 @@ class IniLines {
         }
         size_t found = 0;
         probe(key, [&](uint32_t id) {
-            const Line& l = lines[id];
-            const Section& sec = sections[l.section];
+            const Section& sec = sections[section_of(id)];
             if (!sec.first_of_name) return false;
-            if (found < max) hits[found] = KeyHit{&sec.name, value(l)};
+            if (found < max) hits[found] = KeyHit{&sec.name, value(lines[id])};
             ++found;
             return false;
         });
@@ -606,9 +623,10 @@ class IniLines {
             if (key_classes[id] != c) continue;
             const Line& l = lines[id];
             if (!equal_upper(this->key(l), key)) continue;
-            if (std::find(seen.begin(), seen.end(), l.section) != seen.end()) continue;
-            seen.push_back(l.section);
-            const Section& sec = sections[l.section];
+            const uint32_t in = section_of(static_cast<uint32_t>(id));
+            if (std::find(seen.begin(), seen.end(), in) != seen.end()) continue;
+            seen.push_back(in);
+            const Section& sec = sections[in];
             if (!sec.first_of_name) continue;
             if (found < max) hits[found] = KeyHit{&sec.name, value(l)};
             ++found;
@@ -624,6 +642,8 @@ class IniLines {
         lines.reserve(lines.size() + n + n / 64 + 16);
         prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
         key_classes.reserve(lines.capacity());
+        // Bulk work puts lines all over the sections: out of file order.
+        late_sections_.reserve(late_sections_.size() + n + n / 64 + 16);
         // The masks of the lines to come are made when a search needs them:
         // an import or a fill ends before any search, so its peak of memory
         // holds none of them.
@@ -654,11 +674,12 @@ class IniLines {
     }
     void index_in(uint8_t c, uint32_t id) {
         KeyIndex& index = table_of(c);
-        const Line& l = lines[id];
-        std::string_view k = key(l);
+        std::string_view k = key(lines[id]);
         bool present = false;
+        uint32_t mine = kNoSection;  // found at the first other line of the key
         index.probe(k, key_of(), [&](uint32_t other) {
-            if (lines[other].section == l.section) return present = true;
+            if (mine == kNoSection) mine = section_of(id);
+            if (section_of(other) == mine) return present = true;
             lines[other].size_and_kind |= Line::kShared;
             lines[id].size_and_kind |= Line::kShared;
             return false;
@@ -667,12 +688,15 @@ class IniLines {
         index.insert(id, KeyIndex::hash(k), key_of());
     }
 
-    uint32_t add_line(uint32_t off, uint32_t len, uint32_t section) {
-        Line l{off, len, section};
+    // Adds a line of section (kNoSection: before the first header); a
+    // header, when it is one, of that section, which is the next one.
+    uint32_t add_line(uint32_t off, uint32_t len, uint32_t section, bool header = false) {
+        Line l{off, len};
         uint32_t mask = 0;
         uint8_t c = 0;
         const auto id = static_cast<uint32_t>(lines.size());
-        if (section != kNoSection) {
+        LITOMER_CHECK(!header || section == sections.size(), "a header of no new section");
+        if (section != kNoSection && !header) {
             std::string_view t(at(off), len);
             size_t eq = ini_line::entry_eq(t);
             if (eq != ini_line::kNoEntry) {
@@ -689,20 +713,39 @@ class IniLines {
         lines.push_back(l);
         if (!masks_later) letters.push_back(mask);
         key_classes.push_back(c);
+        place_in_section(id, section, header);
         return id;
     }
 
     uint32_t add_section(std::string name, uint32_t header_off, uint32_t header_len) {
         uint32_t idx = static_cast<uint32_t>(sections.size());
-        uint32_t header = add_line(header_off, header_len, kNoSection);
-        lines[header].section = idx;
+        uint32_t header = add_line(header_off, header_len, idx, true);
         bool first = section_index.emplace(name, idx).second;
+        hidden_sections_ = hidden_sections_ || !first;
         sections.push_back(
             Section{std::move(name), header, SectionLines(header + 1), 0, first, false});
         return idx;
     }
 
   private:
+    // Keeps the section of line id (see section_of): while every line so far
+    // came in file order (each in the last section begun, or before the
+    // first), so does this one if it does too; else it is kept beside.
+    void place_in_section(uint32_t id, uint32_t section, bool header) {
+        if (late_sections_.empty()) {
+            LITOMER_CHECK(id == ordered_end_, "a line of the ordered run out of its place");
+            const size_t last = ordered_headers_.size();  // the sections begun so far
+            const bool in_order =
+                header ? section == last : section == (last == 0 ? kNoSection : last - 1);
+            if (in_order) {
+                if (header) ordered_headers_.push_back(id);
+                ordered_end_ = id + 1;
+                return;
+            }
+        }
+        late_sections_.push_back(section);
+    }
+
     Buffer buffer;                          // the file as last read
     uint32_t buffer_span = 0;               // offsets below it are in the buffer
     std::vector<Block> arena;               // text of lines written since
@@ -710,6 +753,13 @@ class IniLines {
     size_t arena_used = 0, arena_size = 0;  // in the last arena chunk
     uint32_t arena_base = 0;                // offset of the last chunk's start
     LineTable lines;
+    // The lines before ordered_end_ came in file order: ordered_headers_
+    // holds the header of each of their sections, by section; every line
+    // from ordered_end_ on has its section in late_sections_.
+    uint32_t ordered_end_ = 0;
+    std::vector<uint32_t> ordered_headers_;
+    std::vector<uint32_t> late_sections_;
+    bool hidden_sections_ = false;  // some section is not the first of its name
     // letter_mask of each entry line's key (0 for other lines), apart from
     // the lines so that a scan of the masks reads only them; the lines from
     // letters.size() on have none yet (see complete_letter_masks).

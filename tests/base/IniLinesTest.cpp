@@ -310,3 +310,47 @@ TEST(IniLinesTest, BulkWorkLeavesTheMasksToBeMadeWhenKeysAreGathered) {
     ASSERT_EQ(m.masked_lines(), m.line_count());
     EXPECT_EQ(m.letter_masks()[later], letter_mask("ЁЖЗИ"));
 }
+
+// A line's section is not kept on the line: lines as read are found among
+// the headers, lines added out of file order keep theirs beside. Every line,
+// read or added, in order or not, must name the section it went to; a
+// section that repeats a name is hidden from lookups by name.
+TEST(IniLinesTest, EveryLineKnowsItsSectionInOrderOrNot) {
+    IniLines m;
+    m.clear_lines();
+    std::vector<std::pair<uint32_t, uint32_t>> expected;  // line id, its section
+    uint32_t current = kNoSection;
+    auto read = [&](const std::string& text) {
+        const uint32_t off = m.store(text);
+        const size_t before = m.line_count();
+        current = m.add_read_line(off, static_cast<uint32_t>(text.size()), current, true);
+        expected.emplace_back(static_cast<uint32_t>(before), current);
+    };
+    read("; before any section");
+    read("[2_0]");
+    read("ab=аб");
+    read("ba=ба");
+    read("[2_1]");
+    read("cd=вг");
+    EXPECT_FALSE(m.has_hidden_sections());
+    read("[2_0]");  // the same name again: lookups never reach it
+    read("ab=другое");
+    EXPECT_TRUE(m.has_hidden_sections());
+    // Out of file order: into the first section, then a new one, then its
+    // own next line, which follows the lines kept beside.
+    expected.emplace_back(add_entry(m, 0, "ef=де"), 0);
+    const uint32_t fresh = add_section(m, "3_0");
+    expected.emplace_back(m.section(fresh).header, fresh);
+    expected.emplace_back(add_entry(m, fresh, "ghi=жзи"), fresh);
+    expected.emplace_back(add_entry(m, 1, "dc=гв"), 1);
+    ASSERT_EQ(m.line_count(), expected.size());
+    for (const auto& [id, section] : expected)
+        EXPECT_EQ(m.section_of(id), section) << "line " << id;
+
+    KeyHit hits[4];
+    ASSERT_EQ(m.find_key_everywhere("ab", hits, 4), 1u) << "the hidden section's entry is found";
+    EXPECT_EQ(hits[0].value, "аб");
+    EXPECT_EQ(m.find_key(0, "ef"), expected[8].first);
+    EXPECT_EQ(m.find_key(fresh, "ghi"), expected[10].first);
+    EXPECT_EQ(m.find_key(1, "ab"), UINT32_MAX) << "a key found in a section that does not hold it";
+}

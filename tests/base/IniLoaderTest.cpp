@@ -118,10 +118,11 @@ void expect_index_of_the_file(IniLines& lines, bool lookups_first) {
     std::map<std::string, std::set<uint32_t>> sections_of;
     for (uint32_t id = 0; id < lines.line_count(); ++id) {
         const Line& l = lines.line(id);
-        if (!l.is_entry() || l.section == kNoSection) continue;
+        const uint32_t in = lines.section_of(id);
+        if (!l.is_entry() || in == kNoSection) continue;
         const std::string key(lines.key(l));
-        first.emplace(std::make_pair(l.section, key), id);
-        sections_of[key].insert(l.section);
+        first.emplace(std::make_pair(in, key), id);
+        sections_of[key].insert(in);
     }
     auto expect_found = [&] {
         for (const auto& [at, id] : first) ASSERT_EQ(lines.find_key(at.first, at.second), id);
