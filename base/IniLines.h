@@ -254,12 +254,18 @@ class IniLines {
     char* begin_buffer_fill() { return buffer.data(); }
     size_t buffer_length() const { return buffer.length; }
     void set_buffer_length(size_t length) { buffer.length = length; }
-    void end_buffer(size_t line_estimate) {
+    // The same for about section_estimate sections.
+    void end_buffer(size_t line_estimate, size_t section_estimate) {
         buffer_span = static_cast<uint32_t>(buffer.size() + 1);
         lines.reserve(line_estimate + 16);
         prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
         letters.reserve(line_estimate + 16);
+        prefer_huge_pages(letters.data(), letters.capacity() * sizeof(uint32_t));
         key_classes.reserve(line_estimate + 16);
+        prefer_huge_pages(key_classes.data(), key_classes.capacity());
+        sections.reserve(section_estimate + 1);
+        section_index.reserve(section_estimate + 1);
+        ordered_headers_.reserve(section_estimate + 1);
     }
     // A line of the buffer as read: a header begins a section; any other
     // line goes to the current section (kNoSection: before the first).

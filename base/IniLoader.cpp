@@ -28,6 +28,7 @@ void IniLoader::start(IniLines& into, const std::string& path) {
     active_ = true;
     reading_ = false;
     line_estimate_ = 0;
+    section_estimate_ = 0;
     parsed_ = 0;
     section_ = kNoSection;
     stamp_ = FileStamp{};
@@ -69,16 +70,19 @@ void IniLoader::read_some(IniLines& into, size_t budget) {
     const size_t before = into.buffer_length();
     const size_t after = reader.read_some(data, budget);
     into.set_buffer_length(after);
-    // Lines are counted while the bytes are fresh, to size the tables once.
+    // Lines and headers (lines that begin with '[') are counted while the
+    // bytes are fresh, to size the tables once.
     const char* q = data + before;
     const char* end = data + after;
+    if (before == 0 && q < end && *q == '[') ++section_estimate_;
     while (q < end && (q = static_cast<const char*>(std::memchr(q, '\n', end - q)))) {
         ++line_estimate_;
         ++q;
+        if (q < end && *q == '[') ++section_estimate_;
     }
     if (!reader.done()) return;
     reading_ = false;
-    into.end_buffer(line_estimate_);
+    into.end_buffer(line_estimate_, section_estimate_);
 }
 
 // Makes the next lines of the buffer, at least budget bytes of them unless

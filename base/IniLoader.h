@@ -43,6 +43,7 @@ class IniLoader {
     bool reading_ = false;           // bytes remain to be read
     int attempts_ = 0;               // readings begun for this load
     size_t line_estimate_ = 0;       // line breaks among the bytes read
+    size_t section_estimate_ = 0;    // lines among them that begin with '['
     size_t parsed_ = 0;              // bytes of the buffer made into lines
     uint32_t section_ = kNoSection;  // the section the next parsed line is in
     FileStamp stamp_;                // the file as it was opened
