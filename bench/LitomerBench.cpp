@@ -630,11 +630,12 @@ void Bench::searches() {
         save_lines(c.words_file, form_->Memo5.Lines());
 
         // The share of the result display: the same lines put into the memo
-        // again and shown.
-        form_->Memo5.Clear();
-        std::vector<std::string> copy = load_lines(c.words_file);
+        // again and shown. They are the memo's own, taken out: a copy read
+        // back from the file would stay in the process's memory beside them,
+        // which the program never holds.
+        std::vector<std::string> again = form_->Memo5.TakeLines();
         const auto d0 = Clock::now();
-        form_->Memo5.setLines(std::move(copy));
+        form_->Memo5.setLines(std::move(again));
         QCoreApplication::processEvents();
         c.display_ms = ms_between(d0, Clock::now());
     }
