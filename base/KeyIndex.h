@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "base/Block.h"
 #include "base/Check.h"
@@ -36,6 +39,53 @@ inline bool equal_upper(std::string_view a, std::string_view b) {
     return true;
 }
 
+// A table of slots that starts all zero. A large one is a Block: its pages
+// come from the system already zero and are touched only as slots are set,
+// so sizing a table for a million keys costs no pass over it (an import
+// sizes its table before its first word). A small one comes from calloc.
+class ZeroedSlots {
+  public:
+    ZeroedSlots() = default;
+    explicit ZeroedSlots(size_t n) : size_(n) {
+        const size_t bytes = n * sizeof(uint32_t);
+        if (bytes >= kLarge) {
+            block_ = Block(bytes);  // fresh pages from the system read as zero
+            data_ = reinterpret_cast<uint32_t*>(block_.data());
+        } else if (n != 0) {
+            small_.reset(static_cast<uint32_t*>(std::calloc(n, sizeof(uint32_t))));
+            if (!small_) throw std::bad_alloc();
+            data_ = small_.get();
+        }
+    }
+    ZeroedSlots(ZeroedSlots&& o) noexcept
+        : block_(std::move(o.block_)),
+          small_(std::move(o.small_)),
+          data_(std::exchange(o.data_, nullptr)),
+          size_(std::exchange(o.size_, 0)) {}
+    ZeroedSlots& operator=(ZeroedSlots&& o) noexcept {
+        block_ = std::move(o.block_);
+        small_ = std::move(o.small_);
+        data_ = std::exchange(o.data_, nullptr);
+        size_ = std::exchange(o.size_, 0);
+        return *this;
+    }
+    size_t size() const { return size_; }
+    uint32_t& operator[](size_t i) { return data_[i]; }
+    const uint32_t& operator[](size_t i) const { return data_[i]; }
+    const uint32_t* begin() const { return data_; }
+    const uint32_t* end() const { return data_ + size_; }
+
+  private:
+    static constexpr size_t kLarge = size_t{256} << 10;
+    struct Free {
+        void operator()(uint32_t* p) const { std::free(p); }
+    };
+    Block block_;
+    std::unique_ptr<uint32_t[], Free> small_;
+    uint32_t* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 class KeyIndex {
   public:
     static constexpr uint32_t kIdBits = 26;
@@ -52,12 +102,8 @@ class KeyIndex {
 
     // Empties the table, sized for that many keys.
     void reset(size_t keys) {
-        slots_.clear();
-        slots_.shrink_to_fit();
-        const size_t n = slots_for(keys);
-        slots_.reserve(n);
-        prefer_huge_pages(slots_.data(), slots_.capacity() * sizeof(uint32_t));
-        slots_.assign(n, 0);
+        slots_ = ZeroedSlots();  // the old table goes before the new one comes
+        slots_ = ZeroedSlots(slots_for(keys));
         count_ = 0;
     }
     size_t size() const { return count_; }
@@ -115,16 +161,12 @@ class KeyIndex {
     }
     template <class KeyOf>
     void resize(size_t size, const KeyOf& key_of) {
-        std::vector<uint32_t> old;
-        old.swap(slots_);
-        slots_.reserve(size);
-        prefer_huge_pages(slots_.data(), size * sizeof(uint32_t));
-        slots_.assign(size, 0);
+        const ZeroedSlots old = std::exchange(slots_, ZeroedSlots(size));
         for (uint32_t v : old)
             if (v != 0) place(v, hash(key_of((v & kIdMask) - 1)));
     }
 
-    std::vector<uint32_t> slots_;  // 0 = empty
+    ZeroedSlots slots_;  // 0 = empty
     size_t count_ = 0;
 };
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "text/Text.h"
@@ -66,4 +71,34 @@ TEST(KeyIndexTest, AVisitEndsTheProbeAndResetEmpties) {
     EXPECT_TRUE(keys.find(index, "A").empty());
     EXPECT_THROW(index.insert(KeyIndex::kMaxId + 1, KeyIndex::hash("C"), keys.key_of()),
                  std::logic_error);
+}
+
+// A table reads zero in every slot however it was made, keeps what is set,
+// and a table moved away leaves an empty one. A large table is not written
+// when it is made: sizing the table of an import for a million keys must not
+// take the window a pass over megabytes before its first word.
+TEST(KeyIndexTest, SlotsStartZeroAndALargeTableIsNotTouchedWhenMade) {
+    for (size_t n : {size_t{0}, size_t{1}, size_t{1000}, size_t{4} << 20}) {
+        ZeroedSlots slots(n);
+        ASSERT_EQ(slots.size(), n);
+        if (n >= (size_t{4} << 20)) {
+            const long page = ::sysconf(_SC_PAGESIZE);
+            const auto at = reinterpret_cast<uintptr_t>(slots.begin());
+            ASSERT_EQ(at % static_cast<uintptr_t>(page), 0u) << "a large table is its own pages";
+            std::vector<unsigned char> in(n * sizeof(uint32_t) / static_cast<size_t>(page));
+            ASSERT_EQ(::mincore(reinterpret_cast<void*>(at), n * sizeof(uint32_t), in.data()), 0);
+            size_t resident = 0;
+            for (unsigned char c : in) resident += c & 1u;
+            EXPECT_EQ(resident, 0u) << "pages of a table just made were written";
+        }
+        size_t nonzero = 0;
+        for (uint32_t v : slots) nonzero += v != 0;
+        EXPECT_EQ(nonzero, 0u) << n << " slots";
+        if (n == 0) continue;
+        slots[n - 1] = 7;
+        ZeroedSlots moved(std::move(slots));
+        EXPECT_EQ(moved[n - 1], 7u);
+        EXPECT_EQ(slots.size(), 0u);
+        EXPECT_EQ(slots.begin(), slots.end());
+    }
 }
