@@ -625,8 +625,24 @@ class IniLines {
         const KeyPart& part = key_parts[c];
         size_t found = 0;
         std::vector<uint32_t> seen;  // sections whose entry of the key came already
-        for (uint64_t id = part.first; part.count != 0 && id <= part.last; ++id) {
-            if (key_classes[id] != c) continue;
+        // Where the lines have their masks, a line whose key has other
+        // letters is passed over without its text being read: an equal key
+        // has the same mask.
+        const bool masked = part.count != 0 && letters.size() > part.last;
+        const uint32_t want = letter_mask(key);
+        const uint64_t end = part.count != 0 ? uint64_t{part.last} + 1 : 0;
+        for (uint64_t id = part.first; id < end; ++id) {
+            // Blocks of lines none of which has the mask go by at once.
+            constexpr size_t kBlock = 16;
+            while (masked && id + kBlock <= end) {
+                const uint32_t* m = letters.data() + id;
+                unsigned any = 0;
+                for (size_t k = 0; k < kBlock; ++k) any |= m[k] == want ? 1u : 0u;
+                if (any != 0) break;
+                id += kBlock;
+            }
+            if (id >= end) break;
+            if (key_classes[id] != c || (masked && letters[id] != want)) continue;
             const Line& l = lines[id];
             if (!equal_upper(this->key(l), key)) continue;
             const uint32_t in = section_of(static_cast<uint32_t>(id));

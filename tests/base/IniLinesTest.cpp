@@ -354,3 +354,27 @@ TEST(IniLinesTest, EveryLineKnowsItsSectionInOrderOrNot) {
     EXPECT_EQ(m.find_key(fresh, "ghi"), expected[10].first);
     EXPECT_EQ(m.find_key(1, "ab"), UINT32_MAX) << "a key found in a section that does not hold it";
 }
+
+// Catches a lookup that reads the lines and misses a key for where it lies:
+// the lines are passed over in blocks by their letter masks, so the key is
+// put at each place around a block's edges and at the very end, among keys
+// of its length, one of them with the same letters in another order.
+TEST(IniLinesTest, ALookupThatReadsTheLinesFindsTheKeyWhereverItLies) {
+    for (const int place : {0, 1, 14, 15, 16, 17, 31, 32, 33, 62, 63}) {
+        IniLines m;
+        m.clear_lines();
+        const uint32_t s = add_section(m, "5_0");
+        add_entry(m, s, "EDCBA=same letters");
+        for (int i = 0; i < 63; ++i) {
+            if (i == place) add_entry(m, s, "ABCDE=found");
+            add_entry(m, s, "Q" + std::to_string(1000 + i) + "=v");
+        }
+        if (place == 63) add_entry(m, s, "ABCDE=found");
+        ASSERT_EQ(m.masked_lines(), m.line_count());
+        KeyHit hits[2];
+        ASSERT_EQ(m.find_key_everywhere("abcde", hits, 2), 1u) << "key at " << place;
+        EXPECT_EQ(hits[0].value, "found");
+        EXPECT_EQ(m.find_key_everywhere("ABCDF", hits, 2), 0u);
+        EXPECT_EQ(m.indexed_keys(), 0u) << "these lookups read the lines";
+    }
+}
