@@ -37,12 +37,19 @@ void TForm1::Button6Click() {
         return;
     }
 
-    run_import([] { return AddFileText(kAddFile); }, "Заливка слов из фила add.ini выполнена"_w);
+    // A large list is read in pieces with the window answering between them.
+    run_import([] { return AddFileText(kAddFile, [] { ui::Application->ProcessMessages(); }); },
+               "Заливка слов из фила add.ini выполнена"_w);
 }
 
 void TForm1::run_import(const std::function<AddFileText()>& open, const std::string& done_text) {
     try {
         AddFileText file = open();
+        if (!state.running) {
+            // Stopped while the list was read: nothing was added.
+            finish(kImport);
+            return;
+        }
         const std::string total = "Из: "_w + IntToStr(static_cast<long long>(file.line_count()));
         state.ini.reserve(file.line_count());
         WriteBatch batch(state.base, std::chrono::seconds(1));

@@ -129,7 +129,11 @@ bool AddFileText::exists(const std::string& path, FileSystem& fs) {
     return fs.lstat(path.c_str(), &st) == 0;
 }
 
-AddFileText::AddFileText(const std::string& path, FileSystem& fs) {
+AddFileText::AddFileText(const std::string& path, FileSystem& fs)
+    : AddFileText(path, std::function<void()>(), fs) {}
+
+AddFileText::AddFileText(const std::string& path, const std::function<void()>& between,
+                         FileSystem& fs) {
     auto fail_with = [&](const std::string& reason) {
         throw Exception("Cannot open file \"" + path + "\". " + reason);
     };
@@ -153,9 +157,9 @@ AddFileText::AddFileText(const std::string& path, FileSystem& fs) {
     try {
         allocate(expected + 1);
         // Read a piece at a time and count its lines while it is in the cache.
-        constexpr size_t kPiece = size_t{1} << 20;
         LineCounter counter;
         size_t got = 0;
+        size_t pieces = 0;
         while (true) {
             if (got == block_.size()) allocate(block_.size() * 2);  // the file grew while read
             const ssize_t r =
@@ -171,6 +175,7 @@ AddFileText::AddFileText(const std::string& path, FileSystem& fs) {
             got += static_cast<size_t>(r);
             // A zero byte ends the text: what follows it is not needed.
             if (!counter.feed(data_, got - static_cast<size_t>(r), got)) break;
+            if (between && ++pieces % kPiecesBetween == 0) between();
         }
         finish(counter);
     } catch (...) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,14 @@ class AddFileText {
     // that name, no permission, "Not a regular file", a read error, the file
     // cut shorter while it was read).
     explicit AddFileText(const std::string& path, FileSystem& fs = FileSystem::real());
+    // The same, calling between() after every kPiecesBetween pieces read (a
+    // window answers its user while a large list is read).
+    AddFileText(const std::string& path, const std::function<void()>& between,
+                FileSystem& fs = FileSystem::real());
+    // Bytes read at a time, and how many such pieces lie between two calls
+    // of between().
+    static constexpr size_t kPiece = size_t{1} << 20;
+    static constexpr size_t kPiecesBetween = 2;
     // The same rules over text in memory.
     static AddFileText from_text(std::string_view text);
     // The same over text in memory known to be Windows-1251 (a word list the

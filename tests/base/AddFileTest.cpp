@@ -312,6 +312,35 @@ TEST(AddFileTest, ShortReadsAreReadOnAndLargeFilesAreReadInLargePieces) {
     EXPECT_LE(fs.calls(Op::kRead), 4);
 }
 
+// A large list is read with calls between its pieces (the window answers
+// there), and reads the same; an error raised there ends the reading.
+TEST(AddFileTest, ALargeListIsReadWithCallsBetweenItsPieces) {
+    TempDir dir;
+    const std::string path = dir.file("add.ini");
+    // Six pieces, the last one half full.
+    const std::string line = std::string(63, 'x') + "\n";
+    std::string big;
+    while (big.size() < AddFileText::kPiece * 11 / 2) big += line;
+    write_bytes(path, big);
+    FaultyFileSystem fs;
+    std::vector<int> reads_at_call;
+    AddFileText t(
+        path, [&] { reads_at_call.push_back(fs.calls(Op::kRead)); }, fs);
+    EXPECT_EQ(t.line_count(), big.size() / line.size());
+    EXPECT_EQ(reads_at_call, (std::vector<int>{2, 4, 6})) << "a call after every two pieces";
+    AddFileText plain(path);
+    EXPECT_EQ(lines_of(t), lines_of(plain));
+
+    int calls = 0;
+    const auto interrupted = [&] {
+        AddFileText never(path, [&] {
+            if (++calls == 2) throw std::runtime_error("stopped");
+        });
+    };
+    EXPECT_THROW(interrupted(), std::runtime_error);
+    EXPECT_EQ(calls, 2);
+}
+
 // Catches a file that grows while it is read losing its new end.
 TEST(AddFileTest, AFileThatGrowsWhileReadIsReadToItsNewEnd) {
     TempDir dir;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/AddFile.h"
 #include "tests/handlers/HandlerFixture.h"
 #include "ui/TApplication.h"
 
@@ -181,6 +182,30 @@ TEST_F(ImportHandlersTest, StopKeepsTheWordsAddedSoFarWithoutAMessage) {
     const std::string base = read_file(base_path());
     EXPECT_NE(base.find("СЛОВО0"_w), std::string::npos) << "the first word went in before the stop";
     EXPECT_EQ(base.find("СЛОВО199"_w), std::string::npos);
+}
+
+// A large list is read with the window answering: "Стоп" pressed while it is
+// read ends the run before its first word, with no message.
+TEST_F(ImportHandlersTest, AStopWhileALargeListIsReadAddsNothing) {
+    std::string text;
+    for (int i = 0; text.size() < AddFileText::kPiece * AddFileText::kPiecesBetween + 1; ++i)
+        text += "слово"_w + IntToStr(i) + "\r\n";
+    write_add_file(text);
+    bool pressed = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            pressed = true;
+            f().Button6.Click();
+        },
+        Qt::QueuedConnection);
+    f().Button6.Click();
+    ASSERT_TRUE(pressed) << "the window did not answer while the list was read";
+    expect_idle_after_stop(f().Button6, "Загрузить из файла \"add.ini\" список слов"_w);
+    EXPECT_TRUE(boxes().messages.empty());
+    EXPECT_TRUE(boxes().errors.empty());
+    EXPECT_EQ(panel(3), kIdle3) << "no counts: no word was taken";
+    EXPECT_EQ(read_file(base_path()).find("СЛОВО0"_w), std::string::npos);
 }
 
 TEST_F(ImportHandlersTest, AnUnreadableFileEndsTheRunWithTheErrorBox) {
