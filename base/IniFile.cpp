@@ -355,7 +355,9 @@ bool IniFile::peek_entry_of_length(uint32_t line, size_t length, std::string_vie
     if (t.size() <= length || t[length] != '=') return false;
     const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
     if (blank(t.front()) || blank(t[length - 1])) return false;
-    if (std::memchr(t.data(), '=', length) != nullptr) return false;
+    // Keys are short: a plain loop, not a call.
+    for (size_t i = 0; i < length; ++i)
+        if (t[i] == '=') return false;
     // Every section is the first of its name but in a file that repeats one.
     if (impl_->has_hidden_sections() && !impl_->section(impl_->section_of(line)).first_of_name)
         return false;

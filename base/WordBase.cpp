@@ -65,8 +65,10 @@ int split_words(std::string_view v, std::vector<std::string>& results) {
     int count = 0;
     size_t start = 0;
     for (;;) {
-        const size_t bar = v.find('|', start);
-        const size_t end = bar == std::string_view::npos ? v.size() : bar;
+        // Words are short: a plain loop finds the bar sooner than a call.
+        size_t end = start;
+        while (end < v.size() && v[end] != '|') ++end;
+        const size_t bar = end == v.size() ? std::string_view::npos : end;
         // Made in place, lower-cased as it is copied.
         std::string& added = results.emplace_back(end - start, '\0');
         char* d = added.data();
