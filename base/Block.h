@@ -11,10 +11,13 @@ namespace litomer {
 // offers them.
 void prefer_huge_pages(void* p, size_t bytes);
 
-// A block of memory straight from the system, left uninitialised. It goes
-// back to the system the moment it is freed (the general allocator may keep
-// large freed blocks, which would count as the program's memory). Sizes are
-// rounded up to whole pages. Raises std::bad_alloc when the system refuses.
+// A block of memory straight from the system. Its bytes read as zero until
+// written, room added by grow too: the system hands out zeroed pages, and
+// only as they are first touched, so a large block costs nothing until it is
+// used. It goes back to the system the moment it is freed (the general
+// allocator may keep large freed blocks, which would count as the program's
+// memory). Sizes are rounded up to whole pages. Raises std::bad_alloc when
+// the system refuses.
 class Block {
   public:
     Block() = default;

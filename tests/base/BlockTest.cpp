@@ -22,6 +22,23 @@ TEST(BlockTest, GrowingKeepsTheBytesAndMovingEmptiesTheSource) {
     EXPECT_EQ(none.data(), nullptr);
 }
 
+// The key index relies on it: a block, and the room a grow adds, read as
+// zero before they are written.
+TEST(BlockTest, ANewBlockAndTheRoomAGrowAddsReadAsZero) {
+    const auto zeros = [](const Block& b, size_t from) {
+        size_t n = 0;
+        for (size_t i = from; i < b.size(); ++i) n += b.data()[i] == 0;
+        return n == b.size() - from;
+    };
+    Block b(size_t{3} << 20);
+    EXPECT_TRUE(zeros(b, 0));
+    std::memset(b.data(), 'x', b.size());
+    const size_t written = b.size();
+    b.grow(size_t{9} << 20);
+    EXPECT_TRUE(zeros(b, written)) << "the room a grow added";
+    EXPECT_EQ(b.data()[written - 1], 'x');
+}
+
 // A block made large at once has its middle on large pages, which makes it
 // several mappings to the system. Catches a grow that then fails (mremap
 // refuses such a range): an add file of megabytes that grew while it was
