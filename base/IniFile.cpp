@@ -90,6 +90,13 @@ struct IniFile::Impl : IniLines {
         stamp = loader.stamp();
         return true;
     }
+    // Does every step of a reading under way at once (see IniLoader::finish).
+    void load_all(const std::string& path) {
+        if (!loader.active()) return;
+        loader.finish(*this, path);
+        loaded = true;
+        stamp = loader.stamp();
+    }
 
     bool write_some(size_t budget) { return writer.write_some(*this, replacer, budget); }
     bool write_done() const { return writer.done(*this); }
@@ -161,8 +168,15 @@ bool IniFile::advance_load() {
 }
 
 void IniFile::finish_loading() {
-    while (!advance_load()) {
+    Impl& m = *impl_;
+    if (!m.loader.active()) return;
+    try {
+        m.load_all(path_);
+    } catch (const ReadError& e) {
+        fail_read(e.what());
     }
+    ++sections_generation_;
+    ++load_generation_;
 }
 
 void IniFile::refresh() {

@@ -1,8 +1,11 @@
 #include "base/IniLoader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 #include "base/IniLine.h"
 
@@ -91,10 +94,16 @@ void IniLoader::parse_some(IniLines& into, size_t budget) {
     const char* const start = into.buffer_data();
     const char* p = start + parsed_;
     const char* end = start + into.buffer_length();
-    const char* stop = p + std::min<size_t>(budget, end - p);
+    parse_lines(into, end, p + std::min<size_t>(budget, end - p), true);
+}
+
+const char* IniLoader::parse_lines(IniLines& into, const char* end, const char* stop, bool at_end) {
+    const char* const start = into.buffer_data();
+    const char* p = start + parsed_;
     uint32_t current = section_;
     while (p < stop) {
         const ini_line::Extent x = ini_line::extent(p, end);
+        if (!at_end && (x.end == end || (*x.end == '\r' && x.next == end))) break;
         if (static_cast<size_t>(x.end - p) > kMaxLine || into.line_count() >= KeyIndex::kMaxId)
             throw ReadError(std::strerror(EFBIG));
         const auto len = static_cast<uint32_t>(x.end - p);
@@ -104,6 +113,78 @@ void IniLoader::parse_some(IniLines& into, size_t budget) {
     }
     parsed_ = static_cast<size_t>(p - start);
     section_ = current;
+    return p;
+}
+
+void IniLoader::finish(IniLines& into, const std::string& path) {
+    while (active_) {
+        if (reading_ && into.buffer_length() == 0 && reader.size() >= overlap_from_) {
+            read_and_parse(into);
+            if (reader.unchanged()) {
+                active_ = false;
+                return;
+            }
+            // Changed while it was read: what was read may be torn.
+            if (attempts_ >= kReadAttempts) throw ReadError("it changed while it was read");
+            start(into, path);
+            continue;
+        }
+        step(into, path);
+    }
+}
+
+void IniLoader::read_and_parse(IniLines& into) {
+    const size_t size = reader.size();
+    char* const data = into.begin_buffer_fill();
+    // The tables are sized by the file's size, as the lines are not counted
+    // ahead: room a line takes a few bytes at least is reserved, and the
+    // room no line uses is never touched. Offsets below the size are the
+    // buffer's from now on; lines are only made of bytes read.
+    into.set_buffer_length(size);
+    into.end_buffer(size / 16, size / 2048);
+    // The bytes read so far, with kDone once the reading ended (or failed).
+    constexpr uint64_t kDone = uint64_t{1} << 63;
+    std::atomic<uint64_t> ready{0};
+    std::atomic<bool> quit{false};
+    std::exception_ptr failed;
+    std::thread reading([&] {
+        uint64_t got = 0;
+        try {
+            while (!reader.done() && !quit.load(std::memory_order_relaxed)) {
+                got = reader.read_some(data, piece_);
+                ready.store(got, std::memory_order_release);
+                ready.notify_one();
+            }
+        } catch (...) {
+            failed = std::current_exception();
+        }
+        ready.store(got | kDone, std::memory_order_release);
+        ready.notify_one();
+    });
+    // The reading thread is waited for however this one leaves.
+    struct Joiner {
+        std::thread& t;
+        std::atomic<bool>& quit;
+        ~Joiner() {
+            quit.store(true, std::memory_order_relaxed);
+            if (t.joinable()) t.join();
+        }
+    } joiner{reading, quit};
+    uint64_t seen = 0;
+    for (;;) {
+        ready.wait(seen, std::memory_order_acquire);
+        seen = ready.load(std::memory_order_acquire);
+        const bool done = (seen & kDone) != 0;
+        const size_t got = static_cast<size_t>(seen & ~kDone);
+        if (done && failed) break;
+        const char* end = data + got;
+        parse_lines(into, end, end, done);
+        if (done) break;
+    }
+    reading.join();
+    if (failed) std::rethrow_exception(failed);
+    into.set_buffer_length(static_cast<size_t>(seen & ~kDone));
+    reading_ = false;
 }
 
 }  // namespace litomer

@@ -184,3 +184,118 @@ TEST(IniLoaderTest, AReadingBegunAgainStartsClean) {
     load(loader, lines, path);
     expect_index_of_the_file(lines, true);
 }
+
+namespace {
+
+// Every line of lines as text with its section and kind, and the sections
+// with what a writer needs of them: the copy as a reader of the file sees it.
+std::vector<std::string> picture(const IniLines& lines) {
+    std::vector<std::string> out;
+    for (uint32_t id = 0; id < lines.line_count(); ++id) {
+        const Line& l = lines.line(id);
+        out.push_back(std::to_string(lines.section_of(id)) + (l.is_entry() ? " E " : " - ") +
+                      std::string(lines.text(l)));
+    }
+    for (uint32_t s = 0; s < lines.section_count(); ++s) {
+        const Section& sec = lines.section(s);
+        out.push_back("[" + sec.name + "] " + std::to_string(sec.header) + " " +
+                      std::to_string(sec.lines.size()) + " " + std::to_string(sec.entry_count) +
+                      (sec.first_of_name ? " first" : "") + (sec.pristine ? " pristine" : ""));
+    }
+    out.push_back(std::to_string(lines.preamble().size()) + " before the first section");
+    return out;
+}
+
+}  // namespace
+
+// Catches a reading on two threads that makes other lines than a reading in
+// steps: pieces of every size from one byte up end in every place of a line
+// (inside CR LF, right after a lone CR, inside a header, at the last line
+// without a break), and the copy must be the same each time.
+TEST(IniLoaderTest, ReadingOnASecondThreadMakesTheSameLines) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    const std::string text =
+        "; mine\r\n\r\n[1_0]\r\nA=1\r\nB=2\n[2_0]\rAB=3\r\r\n [3_0] \r\nABC=4\r\n"
+        "[1_0]\r\nA=again\r\n;c=no\r\nKEY = spaced \r\n[4_0]\r\nABCD=5";
+    write_bytes(path, text);
+    IniLines stepped;
+    IniLoader plain(FileSystem::real());
+    load(plain, stepped, path);
+    const std::vector<std::string> expected = picture(stepped);
+    ASSERT_GT(expected.size(), 20u);
+    for (size_t piece = 1; piece <= text.size() + 1; ++piece) {
+        IniLines lines;
+        IniLoader loader(FileSystem::real());
+        loader.set_overlap(0, piece);
+        loader.begin(lines, path);
+        loader.finish(lines, path);
+        EXPECT_FALSE(loader.active());
+        EXPECT_TRUE(loader.stamp().exists);
+        ASSERT_EQ(picture(lines), expected) << "pieces of " << piece << " bytes";
+        EXPECT_EQ(lines.value(lines.line(lines.find_key(0, "B"))), "2");
+    }
+    // An empty file, and a large one in pieces of its default size.
+    write_bytes(path, "");
+    IniLines none;
+    IniLoader loader(FileSystem::real());
+    loader.set_overlap(0, 4);
+    loader.begin(none, path);
+    loader.finish(none, path);
+    EXPECT_EQ(none.line_count(), 0u);
+    std::string big;
+    for (int i = 0; i < 100000; ++i) {
+        if (i % 100 == 0) big += "[9_" + std::to_string(i / 100) + "]\r\n";
+        big += "K" + std::to_string(i) + "=" + std::string(20, 'v') + "\r\n";
+    }
+    write_bytes(path, big);
+    IniLines large;
+    IniLoader both(FileSystem::real());
+    both.begin(large, path);
+    both.finish(large, path);
+    load(plain, stepped, path);
+    EXPECT_EQ(picture(large), picture(stepped));
+}
+
+// The errors of a reading on a second thread are those of a reading in
+// steps: a failed read raises (and the thread is waited for), a file that
+// changes while read is read again, one that keeps changing is refused.
+TEST(IniLoaderTest, ReadingOnASecondThreadFailsAndRetriesAsInSteps) {
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path, "[1_0]\r\nA=old\r\nB=old\r\n[2_0]\r\nAB=x\r\n");
+    IniLines lines;
+    {
+        FaultyFileSystem fs;
+        fs.fail(Op::kRead, 3, EIO);
+        IniLoader loader(fs);
+        loader.set_overlap(0, 4);
+        loader.begin(lines, path);
+        EXPECT_THROW(loader.finish(lines, path), ReadError);
+    }
+    {
+        FaultyFileSystem fs;
+        fs.before(Op::kRead, 2, [&] {
+            std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out)
+                << "[1_0]\r\nA=new";
+        });
+        IniLoader loader(fs);
+        loader.set_overlap(0, 6);
+        loader.begin(lines, path);
+        loader.finish(lines, path);
+        EXPECT_EQ(lines.value(lines.line(lines.find_key(0, "A"))), "new");
+        EXPECT_EQ(lines.value(lines.line(lines.find_key(1, "AB"))), "x");
+    }
+    {
+        FaultyFileSystem fs;
+        for (int i = 1; i < 60; ++i)
+            fs.before(Op::kRead, i, [&] {
+                ::truncate(path.c_str(), 8);
+                write_bytes(path, "[1_0]\r\nA=again\r\n");
+            });
+        IniLoader loader(fs);
+        loader.set_overlap(0, 6);
+        loader.begin(lines, path);
+        EXPECT_THROW(loader.finish(lines, path), ReadError);
+    }
+}
