@@ -11,6 +11,10 @@ namespace litomer {
 // offers them.
 void prefer_huge_pages(void* p, size_t bytes);
 
+// Gives the whole pages within [p, p + bytes) back to the system (a large
+// page is split): they read as zero when next touched. For room not in use.
+void release_pages(void* p, size_t bytes);
+
 // A block of memory straight from the system. Its bytes read as zero until
 // written, room added by grow too: the system hands out zeroed pages, and
 // only as they are first touched, so a large block costs nothing until it is

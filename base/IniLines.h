@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -82,6 +83,7 @@ struct Buffer {
 // The table of lines.
 class LineTable {
   public:
+    using value_type = Line;
     size_t size() const { return lines_.size(); }
     size_t capacity() const { return lines_.capacity(); }
     bool empty() const { return lines_.empty(); }
@@ -254,18 +256,33 @@ class IniLines {
     char* begin_buffer_fill() { return buffer.data(); }
     size_t buffer_length() const { return buffer.length; }
     void set_buffer_length(size_t length) { buffer.length = length; }
-    // The same for about section_estimate sections.
-    void end_buffer(size_t line_estimate, size_t section_estimate) {
+    // The same for about section_estimate sections. Of the lines' room, the
+    // part for the first sure_lines is asked for on large pages: a large
+    // page is taken whole once touched, so room that may stay unused is not.
+    void end_buffer(size_t line_estimate, size_t section_estimate, size_t sure_lines) {
         buffer_span = static_cast<uint32_t>(buffer.size() + 1);
+        sure_lines = std::min(sure_lines, line_estimate);
         lines.reserve(line_estimate + 16);
-        prefer_huge_pages(lines.data(), lines.capacity() * sizeof(Line));
+        prefer_huge_pages(lines.data(), sure_lines * sizeof(Line));
         letters.reserve(line_estimate + 16);
-        prefer_huge_pages(letters.data(), letters.capacity() * sizeof(uint32_t));
+        prefer_huge_pages(letters.data(), sure_lines * sizeof(uint32_t));
         key_classes.reserve(line_estimate + 16);
-        prefer_huge_pages(key_classes.data(), key_classes.capacity());
+        prefer_huge_pages(key_classes.data(), sure_lines);
         sections.reserve(section_estimate + 1);
         section_index.reserve(section_estimate + 1);
         ordered_headers_.reserve(section_estimate + 1);
+    }
+    // Gives the system back the pages of the tables' room past the lines
+    // made (a large page of which only a part was used among them): they
+    // read as zero if lines come to use them later.
+    void give_back_unused_room() {
+        const auto give_back = [](auto& v) {
+            using T = typename std::remove_reference_t<decltype(v)>::value_type;
+            release_pages(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(T));
+        };
+        give_back(lines);
+        give_back(letters);
+        give_back(key_classes);
     }
     // A line of the buffer as read: a header begins a section; any other
     // line goes to the current section (kNoSection: before the first).

@@ -85,7 +85,7 @@ void IniLoader::read_some(IniLines& into, size_t budget) {
     }
     if (!reader.done()) return;
     reading_ = false;
-    into.end_buffer(line_estimate_, section_estimate_);
+    into.end_buffer(line_estimate_, section_estimate_, line_estimate_);
 }
 
 // Makes the next lines of the buffer, at least budget bytes of them unless
@@ -137,11 +137,13 @@ void IniLoader::read_and_parse(IniLines& into) {
     const size_t size = reader.size();
     char* const data = into.begin_buffer_fill();
     // The tables are sized by the file's size, as the lines are not counted
-    // ahead: room a line takes a few bytes at least is reserved, and the
-    // room no line uses is never touched. Offsets below the size are the
-    // buffer's from now on; lines are only made of bytes read.
+    // ahead: room for lines of 16 bytes (a word base's take about 24), all
+    // of it on large pages; the room no line uses is never touched but in
+    // the last page of each table, given back once the lines are made.
+    // Offsets below the size are the buffer's from now on; lines are only
+    // made of bytes read.
     into.set_buffer_length(size);
-    into.end_buffer(size / 16, size / 2048);
+    into.end_buffer(size / 16, size / 2048, size / 16);
     // The bytes read so far, with kDone once the reading ended (or failed).
     constexpr uint64_t kDone = uint64_t{1} << 63;
     std::atomic<uint64_t> ready{0};
@@ -184,6 +186,7 @@ void IniLoader::read_and_parse(IniLines& into) {
     reading.join();
     if (failed) std::rethrow_exception(failed);
     into.set_buffer_length(static_cast<size_t>(seen & ~kDone));
+    into.give_back_unused_room();
     reading_ = false;
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <string>
+#include <vector>
 
 using namespace litomer;
 
@@ -37,6 +41,26 @@ TEST(BlockTest, ANewBlockAndTheRoomAGrowAddsReadAsZero) {
     b.grow(size_t{9} << 20);
     EXPECT_TRUE(zeros(b, written)) << "the room a grow added";
     EXPECT_EQ(b.data()[written - 1], 'x');
+}
+
+// Pages given back read as zero and hold no memory; the bytes around them,
+// in pages partly outside the range, stay as they were.
+TEST(BlockTest, PagesGivenBackReadAsZeroAndTheBytesAroundStay) {
+    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    Block b(size_t{4} << 20);  // large pages in the middle
+    std::memset(b.data(), 'x', b.size());
+    const size_t from = page * 3 + 100, to = b.size() - page - 5;
+    release_pages(b.data() + from, to - from);
+    std::vector<unsigned char> in(b.size() / page);
+    ASSERT_EQ(::mincore(b.data(), b.size(), in.data()), 0);
+    size_t resident = 0;
+    for (size_t p = 4; p + 2 < in.size(); ++p) resident += in[p] & 1u;
+    EXPECT_EQ(resident, 0u) << "pages wholly in the range still held";
+    EXPECT_EQ(b.data()[from - 1], 'x');
+    EXPECT_EQ(b.data()[page * 4 - 1], 'x') << "a page partly outside the range";
+    EXPECT_EQ(b.data()[page * 4], 0);
+    EXPECT_EQ(b.data()[to - page - 1], 0);
+    EXPECT_EQ(b.data()[to], 'x');
 }
 
 // A block made large at once has its middle on large pages, which makes it
