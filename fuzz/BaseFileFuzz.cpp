@@ -19,9 +19,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/FileSystem.h"
 #include "base/IniFile.h"
+#include "base/IniLoader.h"
 #include "base/WordBase.h"
 #include "tests/base/BaseEntries.h"
+#include "tests/base/LinesPicture.h"
 #include "text/Text.h"
 
 namespace {
@@ -65,6 +68,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::remove(path);
     std::ofstream(path, std::ios::binary)
         .write(file.data(), static_cast<std::streamsize>(file.size()));
+
+    // Read on two threads in small pieces, the file makes the same lines as
+    // read in steps, or fails the same way.
+    {
+        IniLines stepped, both;
+        IniLoader in_steps(FileSystem::real()), on_two_threads(FileSystem::real());
+        bool stepped_failed = false, both_failed = false;
+        try {
+            in_steps.begin(stepped, path);
+            while (!in_steps.step(stepped, path)) {
+            }
+        } catch (const ReadError&) {
+            stepped_failed = true;
+        }
+        try {
+            on_two_threads.set_overlap(0, 1 + size % 13);
+            on_two_threads.begin(both, path);
+            on_two_threads.finish(both, path);
+        } catch (const ReadError&) {
+            both_failed = true;
+        }
+        if (stepped_failed != both_failed ||
+            (!stepped_failed && test::lines_picture(stepped) != test::lines_picture(both)))
+            fail("a reading on two threads made other lines than a reading in steps");
+    }
 
     Entries held;
     std::vector<std::string> stored;

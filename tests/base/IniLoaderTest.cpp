@@ -8,10 +8,12 @@
 #include <string>
 
 #include "tests/base/FaultyFileSystem.h"
+#include "tests/base/LinesPicture.h"
 #include "tests/base/TempDir.h"
 
 using namespace litomer;
 using litomer::test::FaultyFileSystem;
+using litomer::test::lines_picture;
 using litomer::test::TempDir;
 using litomer::test::write_bytes;
 using Op = FaultyFileSystem::Op;
@@ -185,29 +187,6 @@ TEST(IniLoaderTest, AReadingBegunAgainStartsClean) {
     expect_index_of_the_file(lines, true);
 }
 
-namespace {
-
-// Every line of lines as text with its section and kind, and the sections
-// with what a writer needs of them: the copy as a reader of the file sees it.
-std::vector<std::string> picture(const IniLines& lines) {
-    std::vector<std::string> out;
-    for (uint32_t id = 0; id < lines.line_count(); ++id) {
-        const Line& l = lines.line(id);
-        out.push_back(std::to_string(lines.section_of(id)) + (l.is_entry() ? " E " : " - ") +
-                      std::string(lines.text(l)));
-    }
-    for (uint32_t s = 0; s < lines.section_count(); ++s) {
-        const Section& sec = lines.section(s);
-        out.push_back("[" + sec.name + "] " + std::to_string(sec.header) + " " +
-                      std::to_string(sec.lines.size()) + " " + std::to_string(sec.entry_count) +
-                      (sec.first_of_name ? " first" : "") + (sec.pristine ? " pristine" : ""));
-    }
-    out.push_back(std::to_string(lines.preamble().size()) + " before the first section");
-    return out;
-}
-
-}  // namespace
-
 // Catches a reading on two threads that makes other lines than a reading in
 // steps: pieces of every size from one byte up end in every place of a line
 // (inside CR LF, right after a lone CR, inside a header, at the last line
@@ -222,7 +201,7 @@ TEST(IniLoaderTest, ReadingOnASecondThreadMakesTheSameLines) {
     IniLines stepped;
     IniLoader plain(FileSystem::real());
     load(plain, stepped, path);
-    const std::vector<std::string> expected = picture(stepped);
+    const std::vector<std::string> expected = lines_picture(stepped);
     ASSERT_GT(expected.size(), 20u);
     for (size_t piece = 1; piece <= text.size() + 1; ++piece) {
         IniLines lines;
@@ -232,7 +211,7 @@ TEST(IniLoaderTest, ReadingOnASecondThreadMakesTheSameLines) {
         loader.finish(lines, path);
         EXPECT_FALSE(loader.active());
         EXPECT_TRUE(loader.stamp().exists);
-        ASSERT_EQ(picture(lines), expected) << "pieces of " << piece << " bytes";
+        ASSERT_EQ(lines_picture(lines), expected) << "pieces of " << piece << " bytes";
         EXPECT_EQ(lines.value(lines.line(lines.find_key(0, "B"))), "2");
     }
     // An empty file, and a large one in pieces of its default size.
@@ -254,7 +233,7 @@ TEST(IniLoaderTest, ReadingOnASecondThreadMakesTheSameLines) {
     both.begin(large, path);
     both.finish(large, path);
     load(plain, stepped, path);
-    EXPECT_EQ(picture(large), picture(stepped));
+    EXPECT_EQ(lines_picture(large), lines_picture(stepped));
 }
 
 // The errors of a reading on a second thread are those of a reading in
