@@ -1,7 +1,8 @@
 // Reads the word base file into its lines a few MiB a step, so a caller can
-// keep a window answering in between: the bytes, then the lines. The index
-// of the keys is left to the first lookups (see IniLines::probe), which build
-// it one key length at a time.
+// keep a window answering in between: the bytes, then the lines. A reading
+// done at once (finish) reads the bytes on a second thread instead while the
+// lines are made behind it. The index of the keys is left to the first
+// lookups (see IniLines::probe), which build it one key length at a time.
 #pragma once
 
 #include <cstddef>
