@@ -12,7 +12,8 @@ namespace litomer {
 void prefer_huge_pages(void* p, size_t bytes);
 
 // Gives the whole pages within [p, p + bytes) back to the system (a large
-// page is split): they read as zero when next touched. For room not in use.
+// page is split) and asks for no large pages there any more: they read as
+// zero when next touched, each a small page. For room not in use.
 void release_pages(void* p, size_t bytes);
 
 // A block of memory straight from the system. Its bytes read as zero until
