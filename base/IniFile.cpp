@@ -81,21 +81,18 @@ struct IniFile::Impl : IniLines {
         loader.begin(*this, path);
     }
 
-    // Does the next step of a reading under way; true when the copy in
-    // memory is complete. Raises ReadError as begin_load.
-    bool load_some(const std::string& path) {
+    // Does the next step of a reading under way, or with all every step at
+    // once (see IniLoader::finish); true when the copy in memory is
+    // complete. Raises ReadError as begin_load.
+    bool load_some(const std::string& path, bool all) {
         if (!loader.active()) return true;
-        if (!loader.step(*this, path)) return false;
+        if (all)
+            loader.finish(*this, path);
+        else if (!loader.step(*this, path))
+            return false;
         loaded = true;
         stamp = loader.stamp();
         return true;
-    }
-    // Does every step of a reading under way at once (see IniLoader::finish).
-    void load_all(const std::string& path) {
-        if (!loader.active()) return;
-        loader.finish(*this, path);
-        loaded = true;
-        stamp = loader.stamp();
     }
 
     bool write_some(size_t budget) { return writer.write_some(*this, replacer, budget); }
@@ -140,7 +137,7 @@ void IniFile::begin_reload() {
 }
 
 bool IniFile::load_step() {
-    return advance_load();
+    return advance_load(false);
 }
 
 bool IniFile::index_step() {
@@ -154,11 +151,11 @@ void IniFile::index_all() {
     impl_->build_all_key_parts_on_two_threads();
 }
 
-bool IniFile::advance_load() {
+bool IniFile::advance_load(bool all) {
     Impl& m = *impl_;
     if (!m.loader.active()) return true;
     try {
-        if (!m.load_some(path_)) return false;
+        if (!m.load_some(path_, all)) return false;
     } catch (const ReadError& e) {
         fail_read(e.what());
     }
@@ -168,15 +165,7 @@ bool IniFile::advance_load() {
 }
 
 void IniFile::finish_loading() {
-    Impl& m = *impl_;
-    if (!m.loader.active()) return;
-    try {
-        m.load_all(path_);
-    } catch (const ReadError& e) {
-        fail_read(e.what());
-    }
-    ++sections_generation_;
-    ++load_generation_;
+    advance_load(true);
 }
 
 void IniFile::refresh() {

@@ -267,8 +267,8 @@ class IniFile {
     void write_entry(std::string_view section, std::string_view key, std::string_view value);
     // Appends a new entry to section sec, which holds none of key.
     void append_entry(uint32_t sec, std::string_view key, std::string_view value);
-    // A step of load_step.
-    bool advance_load();
+    // A step of load_step, or with all the whole reading left at once.
+    bool advance_load(bool all);
     void refresh_from_disk();
     void begin_reload();
     void finish_loading();

@@ -54,10 +54,7 @@ bool IniLoader::step(IniLines& into, const std::string& path) {
     if (reading_) {
         read_some(into, size_t{8} << 20);
         if (reading_) return false;
-        if (reader.unchanged()) return false;
-        // Changed while it was read: what was read may be torn.
-        if (attempts_ >= kReadAttempts) throw ReadError("it changed while it was read");
-        start(into, path);
+        if (!reader.unchanged()) read_again(into, path);
         return false;
     }
     if (parsed_ < into.buffer_length()) {
@@ -120,17 +117,20 @@ void IniLoader::finish(IniLines& into, const std::string& path) {
     while (active_) {
         if (reading_ && into.buffer_length() == 0 && reader.size() >= overlap_from_) {
             read_and_parse(into);
-            if (reader.unchanged()) {
+            if (reader.unchanged())
                 active_ = false;
-                return;
-            }
-            // Changed while it was read: what was read may be torn.
-            if (attempts_ >= kReadAttempts) throw ReadError("it changed while it was read");
-            start(into, path);
+            else
+                read_again(into, path);
             continue;
         }
         step(into, path);
     }
+}
+
+void IniLoader::read_again(IniLines& into, const std::string& path) {
+    // Changed while it was read: what was read may be torn.
+    if (attempts_ >= kReadAttempts) throw ReadError("it changed while it was read");
+    start(into, path);
 }
 
 void IniLoader::read_and_parse(IniLines& into) {
@@ -163,7 +163,8 @@ void IniLoader::read_and_parse(IniLines& into) {
         ready.store(got | kDone, std::memory_order_release);
         ready.notify_one();
     });
-    // The reading thread is waited for however this one leaves.
+    // The reading thread is waited for however this one leaves (once it
+    // marked the reading done, it only ends).
     struct Joiner {
         std::thread& t;
         std::atomic<bool>& quit;
@@ -183,7 +184,6 @@ void IniLoader::read_and_parse(IniLines& into) {
         parse_lines(into, end, end, done);
         if (done) break;
     }
-    reading.join();
     if (failed) std::rethrow_exception(failed);
     into.set_buffer_length(static_cast<size_t>(seen & ~kDone));
     into.give_back_unused_room();

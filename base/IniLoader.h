@@ -55,6 +55,9 @@ class IniLoader {
     // text, a line whose break (and the byte after a CR) is not before end
     // waits for more bytes. Returns where the next line begins.
     const char* parse_lines(IniLines& into, const char* end, const char* stop, bool at_end);
+    // Begins the reading again after the file changed while it was read;
+    // raises ReadError once it has changed every time.
+    void read_again(IniLines& into, const std::string& path);
     // The reading of finish: the bytes on a second thread, the lines here.
     void read_and_parse(IniLines& into);
 
