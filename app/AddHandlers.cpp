@@ -49,7 +49,7 @@ void TForm1::Button1Click() {
                 batch.tick();
                 const auto& lines = Memo2.Lines();
                 if (i >= static_cast<int>(lines.size())) continue;  // the list got shorter
-                const std::string line = lines[static_cast<size_t>(i)];
+                const std::string line(lines[static_cast<size_t>(i)]);
                 if (Trim(line).empty()) continue;  // a blank line is no word
                 if (state.base.add_word(line) == WordBase::Added::kAdded)
                     Label10.setTag(Label10.Tag() + 1);

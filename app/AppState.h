@@ -13,6 +13,7 @@
 #include "grammar/Dictionary.h"
 #include "lexicon/DictionaryLocation.h"
 #include "query/CriteriaLists.h"
+#include "text/WordList.h"
 
 namespace litomer {
 
@@ -30,7 +31,7 @@ struct AppState {
     IniFile ini;    // the word base file
     WordBase base;  // words by letter key; keeps the longest word length
 
-    std::vector<std::string> results;  // found words, lower-case, in the order found
+    WordList results;  // found words, lower-case, in the order found
 
     // The query's length, position and count lists with the minimum lengths
     // and letter groups kept beside them.

@@ -14,7 +14,7 @@ namespace {
 class IncompleteWordContext : public WindowRunContext {
   public:
     using WindowRunContext::WindowRunContext;
-    void found(const std::string& word) override {
+    void found(std::string_view word) override {
         form_.Memo5.AppendLine(word);
         form_.Label18.setVisible(true);
     }

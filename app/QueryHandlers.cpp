@@ -56,8 +56,8 @@ void TForm1::Button28Click() {
         WindowRunContext ctx(*this);
         // A word must meet the grammar too, as it meets every ticked page.
         if (run_query(state.base, plan, ctx, state.results) && by_words.active())
-            std::erase_if(state.results,
-                          [&by_words](const std::string& w) { return !by_words.accepts(w); });
+            state.results.keep_if(0,
+                                  [&by_words](std::string_view w) { return by_words.accepts(w); });
     }
     finish(kQuery);
 }

@@ -1,7 +1,6 @@
 // The run state of searches and the import, and the display of their result.
 #include "app/Form1Build.h"
 #include "app/TForm1.h"
-#include "base/Block.h"
 #include "text/Text.h"
 #include "ui/TApplication.h"
 
@@ -20,16 +19,14 @@ struct RunGroup {
     TEdit* field = nullptr;
 };
 
-// Room in the result list for as many words as the base has lines, taken at
-// once and backed by large pages where the system offers them: grown step by
-// step, a quarter of a million words were copied again at each doubling and
-// their fresh pages faulted in one by one. Pages no word reaches are never
-// touched.
-void make_room(std::vector<std::string>& results, WordBase& base) {
+// Room in the result list for as many words as the base has lines, of the
+// length of most words and then some, taken at once: grown step by step, a
+// quarter of a million words were copied again at each doubling. Room no
+// word reaches is never touched.
+void make_room(WordList& results, WordBase& base) {
+    constexpr size_t kRoomPerWord = 24;  // bytes
     const size_t lines = base.ini().line_count();
-    if (results.capacity() >= lines) return;
-    results.reserve(lines);
-    prefer_huge_pages(results.data(), results.capacity() * sizeof(std::string));
+    results.reserve(lines, lines * kRoomPerWord);
 }
 
 RunGroup run_group(TForm1& f, RunKind kind) {

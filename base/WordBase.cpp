@@ -61,7 +61,7 @@ void for_each_word(std::string_view v, F&& f) {
 }
 
 // Appends the words of a value, lower-cased, in stored order; their number.
-int split_words(std::string_view v, std::vector<std::string>& results) {
+int split_words(std::string_view v, WordList& results) {
     int count = 0;
     size_t start = 0;
     for (;;) {
@@ -70,8 +70,7 @@ int split_words(std::string_view v, std::vector<std::string>& results) {
         while (end < v.size() && v[end] != '|') ++end;
         const size_t bar = end == v.size() ? std::string_view::npos : end;
         // Made in place, lower-cased as it is copied.
-        std::string& added = results.emplace_back(end - start, '\0');
-        char* d = added.data();
+        char* d = results.append_word(end - start);
         for (size_t i = start; i < end; ++i) *d++ = ansi_lower(v[i]);
         ++count;
         if (bar == std::string_view::npos) return count;
@@ -447,14 +446,14 @@ void WordBase::end_batch() {
     ini_.end_batch();
 }
 
-int WordBase::find_anagrams(std::string_view word, std::vector<std::string>& results) {
+int WordBase::find_anagrams(std::string_view word, WordList& results) {
     ini_.refresh();
     // The key as it is: a blank inside the word stays in it, so no stored
     // word (none holds a blank) is found.
     return find_by_letter_key(letter_key(word), results);
 }
 
-int WordBase::find_by_letter_key(std::string_view key, std::vector<std::string>& results) {
+int WordBase::find_by_letter_key(std::string_view key, WordList& results) {
     int length = static_cast<int>(key.size());
     int n = bucket_count(length);
     std::string_view v;
@@ -462,7 +461,7 @@ int WordBase::find_by_letter_key(std::string_view key, std::vector<std::string>&
     return split_words(v, results);
 }
 
-int WordBase::find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::string>& results) {
+int WordBase::find_anagrams_at(const KeyList& keys, size_t i, WordList& results) {
     std::string_view key = keys[i];
     std::string_view value;
     const std::string* section = nullptr;
@@ -494,11 +493,11 @@ bool WordBase::words_in_line(uint32_t line, int length, std::string_view& key,
            is_own_letter_key(key);
 }
 
-int WordBase::add_words_of(std::string_view words, std::vector<std::string>& results) {
+int WordBase::add_words_of(std::string_view words, WordList& results) {
     return words.empty() ? 0 : split_words(words, results);
 }
 
-int WordBase::find_anagrams_of_key(std::string_view key, std::vector<std::string>& results) {
+int WordBase::find_anagrams_of_key(std::string_view key, WordList& results) {
     if (is_own_letter_key(key)) return find_by_letter_key(key, results);
     return find_by_letter_key(letter_key(key), results);
 }

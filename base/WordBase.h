@@ -22,6 +22,7 @@
 #include "base/IniFile.h"
 #include "base/KeyList.h"
 #include "base/PendingWords.h"
+#include "text/WordList.h"
 
 namespace litomer {
 
@@ -86,14 +87,14 @@ class WordBase {
     // Appends the words stored under word's letter key, lower-cased, in stored
     // order, to results; returns how many. Checks the file on disk first. A
     // word with a blank inside finds nothing (no stored word holds one).
-    int find_anagrams(std::string_view word, std::vector<std::string>& results);
+    int find_anagrams(std::string_view word, WordList& results);
     // As find_anagrams, for a letter key as read from the base, without the
     // freshness check (the search engines call refresh() once per length).
-    int find_anagrams_of_key(std::string_view key, std::vector<std::string>& results);
+    int find_anagrams_of_key(std::string_view key, WordList& results);
 
     // As find_anagrams_of_key for the i-th key of keys, reading the words
     // where the list found the key when that gives the same answer.
-    int find_anagrams_at(const KeyList& keys, size_t i, std::vector<std::string>& results);
+    int find_anagrams_at(const KeyList& keys, size_t i, WordList& results);
     // For a scan that tests the keys of a length before their turn (see
     // search/KeyScan.h): for the line of a key that bucket_keys or
     // length_keys gathered for that length, in a key list still current(),
@@ -105,7 +106,7 @@ class WordBase {
                        std::string_view& words) const;
     // Appends the words of such a text, lower-cased, in stored order, to
     // results, as find_anagrams_at does; returns how many.
-    static int add_words_of(std::string_view words, std::vector<std::string>& results);
+    static int add_words_of(std::string_view words, WordList& results);
 
     // The key list the searches gather the keys of one length in (one search
     // runs at a time); it keeps its room from search to search.
@@ -168,7 +169,7 @@ class WordBase {
     template <class Write>
     void guarded(Write&& write);
     // The words stored under key, taken as it is.
-    int find_by_letter_key(std::string_view key, std::vector<std::string>& results);
+    int find_by_letter_key(std::string_view key, WordList& results);
     void update_cache();
     // The name of bucket "<length>_<index>", made once.
     const std::string& name_of_bucket(int length, int index);

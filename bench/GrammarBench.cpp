@@ -108,13 +108,13 @@ std::vector<GrammarRow> grammar_rows(const std::string& grammar_file, const std:
     for (int r = 0; r < reps; ++r) {
         for (bool filtered : {false, true}) {
             QuietRun ctx;
-            std::vector<std::string> out;
+            WordList out;
             const auto t0 = Clock::now();
             search_known_letters(base, letters, static_cast<int>(letters.size()),
                                  base.longest_length(), ctx, out);
             if (filtered) {
                 const auto r0 = Clock::now();
-                std::erase_if(out, [&game](const std::string& w) { return !game.accepts(w); });
+                out.keep_if(0, [&game](std::string_view w) { return game.accepts(w); });
                 rule_alone.push_back(ms_since(r0));
             }
             (filtered ? with_game : plain).push_back(ms_since(t0));
@@ -127,16 +127,16 @@ std::vector<GrammarRow> grammar_rows(const std::string& grammar_file, const std:
     std::vector<double> lookups_alone;
     {
         QuietRun ctx;
-        std::vector<std::string> out;
+        WordList out;
         search_known_letters(base, letters, static_cast<int>(letters.size()), base.longest_length(),
                              ctx, out);
-        for (const std::string& w : out) let_through += d.may_be_game_word(w);
+        for (const std::string_view w : out) let_through += d.may_be_game_word(w);
         std::vector<unsigned char> game_tags(d.tag_count());
         for (uint32_t t = 0; t < d.tag_count(); ++t) game_tags[t] = grammar::game_tag(d, t);
         for (int r = 0; r < reps; ++r) {
             size_t n = 0;
             const auto t0 = Clock::now();
-            for (const std::string& w : out)
+            for (const std::string_view w : out)
                 n += d.any_tag(w, [&game_tags](uint32_t tag) { return game_tags[tag] != 0; });
             lookups_alone.push_back(ms_since(t0));
             if (n != kept)

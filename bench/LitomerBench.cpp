@@ -146,9 +146,9 @@ struct SearchCase {
     double peer_ms = NAN;  // grep's median
 };
 
-void save_lines(const std::string& path, const std::vector<std::string>& lines) {
+void save_lines(const std::string& path, const WordList& lines) {
     std::ofstream out(path, std::ios::binary);
-    for (const std::string& line : lines) out << line << '\n';
+    for (const std::string_view line : lines) out << line << '\n';
 }
 
 std::vector<std::string> load_lines(const std::string& path) {
@@ -633,7 +633,7 @@ void Bench::searches() {
         // again and shown. They are the memo's own, taken out: a copy read
         // back from the file would stay in the process's memory beside them,
         // which the program never holds.
-        std::vector<std::string> again = form_->Memo5.TakeLines();
+        WordList again = form_->Memo5.TakeLines();
         const auto d0 = Clock::now();
         form_->Memo5.setLines(std::move(again));
         QCoreApplication::processEvents();

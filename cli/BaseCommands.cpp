@@ -100,7 +100,7 @@ long long write_stats(OpenBase& base, std::ostream& out) {
     long long words = 0, keys = 0;
     std::map<int, long long> by_length;
     std::string longest_word;
-    std::vector<std::string> found;
+    WordList found;
     KeyList& list = wb.search_keys();
     for (int length = 1; length <= longest; ++length) {
         list.clear();

@@ -28,14 +28,14 @@ class CommandEnv {
     // The base when a command has asked for it, or nullptr.
     OpenBase* opened_base() { return base_.get(); }
     // Room for the words of a search.
-    std::vector<std::string>& room() { return room_; }
+    WordList& room() { return room_; }
 
   private:
     std::string exe_path_;
     CliStreams& io_;
     GrammarAccess grammar_;
     std::unique_ptr<OpenBase> base_;
-    std::vector<std::string> room_;
+    WordList room_;
 };
 
 }  // namespace litomer::cli

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/AddFile.h"
-#include "base/Block.h"
 #include "cli/BaseCommands.h"
 #include "cli/CliError.h"
 #include "cli/CliOptions.h"
@@ -25,14 +24,14 @@ namespace {
 
 // The words in UTF-8, a line each, converted into one buffer that is
 // written whenever it is nearly full.
-void write_words(const std::vector<std::string>& words, std::ostream& out) {
+void write_words(const WordList& words, std::ostream& out) {
     std::vector<char> buffer(size_t{1} << 16);
     size_t used = 0;
     auto flush = [&] {
         out.write(buffer.data(), static_cast<std::streamsize>(used));
         used = 0;
     };
-    for (const std::string& w : words) {
+    for (const std::string_view w : words) {
         const size_t room = utf8_room(w.size()) + 1;  // and the line break
         if (buffer.size() - used < room) {
             flush();
@@ -45,15 +44,14 @@ void write_words(const std::vector<std::string>& words, std::ostream& out) {
     flush();
 }
 
-// Room in words for as many words as the base has lines, taken at once and
-// backed by large pages where the system offers them: grown step by step, a
-// large answer (a quarter of a million words) cost more page faults than its
-// search. Pages no answer reaches are never touched.
-void make_room(std::vector<std::string>& words, OpenBase& base) {
+// Room in words for as many words as the base has lines, of the length of
+// most words and then some, taken at once: grown step by step, a large
+// answer (a quarter of a million words) was copied again at each doubling.
+// Room no answer reaches is never touched.
+void make_room(WordList& words, OpenBase& base) {
+    constexpr size_t kRoomPerWord = 24;  // bytes
     const size_t lines = base.words().ini().line_count();
-    if (words.capacity() >= lines) return;
-    words.reserve(lines);
-    prefer_huge_pages(words.data(), words.capacity() * sizeof(std::string));
+    words.reserve(lines, lines * kRoomPerWord);
 }
 
 // All of in; CliError when it cannot be read.
@@ -71,7 +69,7 @@ int run_search_command(const CliOptions& o, CommandEnv& env) {
     const grammar::GrammarFilter filter = env.grammar().filter(o);
     if (o.command == "phrase") return run_phrase(o, base, filter, io);
     CliRunContext ctx;
-    std::vector<std::string>& words = env.room();
+    WordList& words = env.room();
     words.clear();
     make_room(words, base);
     if (!run_search(o, base, ctx, words)) {

@@ -35,11 +35,9 @@ grammar::GrammarFilter GrammarAccess::filter(const CliOptions& options) {
     }
 }
 
-void keep_words(const grammar::GrammarFilter& filter, std::vector<std::string>& words) {
+void keep_words(const grammar::GrammarFilter& filter, WordList& words) {
     if (!filter.active()) return;
-    words.erase(std::remove_if(words.begin(), words.end(),
-                               [&filter](const std::string& w) { return !filter.accepts(w); }),
-                words.end());
+    words.keep_if(0, [&filter](std::string_view w) { return filter.accepts(w); });
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "cli/CliOptions.h"
 #include "grammar/Dictionary.h"
 #include "grammar/GrammarFilter.h"
+#include "text/WordList.h"
 
 namespace litomer::cli {
 
@@ -33,7 +34,7 @@ class GrammarAccess {
 };
 
 // Leaves in words (Windows-1251) only those filter keeps, in their order.
-void keep_words(const grammar::GrammarFilter& filter, std::vector<std::string>& words);
+void keep_words(const grammar::GrammarFilter& filter, WordList& words);
 
 // The grammar command: for each word of options' operands, or else of each
 // line of in, one line a dictionary parse on out, word<TAB>lemma<TAB>grammemes,

@@ -22,7 +22,7 @@ constexpr int kDefaultLimit = 1000;
 class StreamingContext : public CliRunContext {
   public:
     explicit StreamingContext(std::ostream& out) : out_(out), last_(Clock::now()) {}
-    void found(const std::string& line) override {
+    void found(std::string_view line) override {
         append_utf8(line, text_);
         text_ += '\n';
         ++answers_;

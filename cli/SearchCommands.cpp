@@ -41,7 +41,7 @@ std::string split_blanks(const std::string& text, int& blanks) {
     return letters;
 }
 
-bool anagram(const CliOptions& o, OpenBase& b, RunContext& ctx, std::vector<std::string>& out) {
+bool anagram(const CliOptions& o, OpenBase& b, RunContext& ctx, WordList& out) {
     const std::string text = letters_operand(o);
     int blanks = 0;
     const std::string letters = split_blanks(text, blanks);
@@ -53,8 +53,7 @@ bool anagram(const CliOptions& o, OpenBase& b, RunContext& ctx, std::vector<std:
     return search_anagram_tiles(base, TileRack(letters, blanks, o.yo), ctx, out);
 }
 
-bool known_letters(const CliOptions& o, OpenBase& b, RunContext& ctx,
-                   std::vector<std::string>& out) {
+bool known_letters(const CliOptions& o, OpenBase& b, RunContext& ctx, WordList& out) {
     const std::string text = letters_operand(o);
     WordBase& base = b.words();
     const int n = static_cast<int>(text.size());
@@ -62,15 +61,14 @@ bool known_letters(const CliOptions& o, OpenBase& b, RunContext& ctx,
     return search_known_letters(base, AnsiUpperCase(text), n, base.longest_length(), ctx, out);
 }
 
-bool from_letters(const CliOptions& o, OpenBase& b, RunContext& ctx,
-                  std::vector<std::string>& out) {
+bool from_letters(const CliOptions& o, OpenBase& b, RunContext& ctx, WordList& out) {
     int blanks = 0;
     const std::string letters = split_blanks(letters_operand(o), blanks);
     WordBase& base = b.words();
     return search_from_letters(base, TileRack(letters, blanks, o.yo), o.min.value_or(1), ctx, out);
 }
 
-bool mask(const CliOptions& o, OpenBase& b, RunContext& ctx, std::vector<std::string>& out) {
+bool mask(const CliOptions& o, OpenBase& b, RunContext& ctx, WordList& out) {
     const std::string pattern = from_utf8_or_fail(o.operands.at(0), "the pattern");
     char unknown = '+';
     if (o.unknown) {
@@ -109,7 +107,7 @@ bool mask(const CliOptions& o, OpenBase& b, RunContext& ctx, std::vector<std::st
     return search_pattern(base, rich, query, ctx, out);
 }
 
-bool query(const CliOptions& o, OpenBase& b, RunContext& ctx, std::vector<std::string>& out) {
+bool query(const CliOptions& o, OpenBase& b, RunContext& ctx, WordList& out) {
     const QueryCriteria criteria = read_query_criteria(o.lengths, o.positions, o.counts);
     if (!criteria.switches.any())
         throw CliError("the query needs at least one --length, --pos or --count");
@@ -124,8 +122,7 @@ bool query(const CliOptions& o, OpenBase& b, RunContext& ctx, std::vector<std::s
 
 }  // namespace
 
-bool run_search(const CliOptions& options, OpenBase& base, RunContext& ctx,
-                std::vector<std::string>& results) {
+bool run_search(const CliOptions& options, OpenBase& base, RunContext& ctx, WordList& results) {
     const std::string& c = options.command;
     // These read the keys of every length: indexed at once, on both cores,
     // rather than a length at a time as the search comes to it (so does a

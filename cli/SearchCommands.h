@@ -8,6 +8,7 @@
 #include "cli/CliOptions.h"
 #include "cli/OpenBase.h"
 #include "search/RunContext.h"
+#include "text/WordList.h"
 
 namespace litomer::cli {
 
@@ -15,7 +16,6 @@ namespace litomer::cli {
 // over the base, appending the words found (Windows-1251, lower-case) to
 // results. Returns false when ctx's flag was cleared before the end. Raises
 // CliError for input the search cannot take.
-bool run_search(const CliOptions& options, OpenBase& base, RunContext& ctx,
-                std::vector<std::string>& results);
+bool run_search(const CliOptions& options, OpenBase& base, RunContext& ctx, WordList& results);
 
 }  // namespace litomer::cli

@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (entries_of(again) != held) fail("the file read back differs from what was written");
     WordBase reread(again);
     for (const std::string& w : stored) {
-        std::vector<std::string> found;
+        WordList found;
         try {
             reread.find_anagrams(w, found);
         } catch (const EConvertError&) {
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         const std::string want = AnsiLowerCase(Trim(w));
         bool seen = false;
-        for (const std::string& f : found) seen = seen || f == want;
+        for (const std::string_view f : found) seen = seen || f == want;
         if (!seen) fail("a word the base took is not found");
     }
     return 0;

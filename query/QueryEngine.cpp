@@ -141,8 +141,7 @@ namespace {
 
 class QueryRun {
   public:
-    QueryRun(WordBase& base, const QueryPlan& plan, RunContext& ctx,
-             std::vector<std::string>& results)
+    QueryRun(WordBase& base, const QueryPlan& plan, RunContext& ctx, WordList& results)
         : base_(base),
           plan_(plan),
           ctx_(ctx),
@@ -225,7 +224,7 @@ class QueryRun {
             if (sw.count) count_filter();
             if (sw.position && !words_.empty()) position_filter();
             if (!ctx_.running()) break;
-            for (std::string& word : words_) results_.push_back(std::move(word));
+            results_.append(words_);
         }
     }
 
@@ -240,7 +239,7 @@ class QueryRun {
                 if (c >= entry.from && c <= entry.to) continue;
                 ctx_.pump();
                 if (!ctx_.running()) return;
-                words_.erase(words_.begin() + static_cast<long>(i));
+                words_.erase(i);
             }
         }
     }
@@ -251,7 +250,7 @@ class QueryRun {
         for (const QueryEntry& entry : plan_.position_entries) {
             if (!ctx_.running()) return;
             for (size_t i = words_.size(); i-- > 0 && ctx_.running();) {
-                const std::string& word = words_[i];
+                const std::string_view word = words_[i];
                 bool keep;
                 if (entry.from >= 1) {
                     ctx_.pump();
@@ -260,10 +259,9 @@ class QueryRun {
                     keep = p >= entry.from && p <= entry.to;
                 } else {
                     keep = word.size() >= entry.group.size() &&
-                           std::string_view(word).substr(word.size() - entry.group.size()) ==
-                               entry.group;
+                           word.substr(word.size() - entry.group.size()) == entry.group;
                 }
-                if (!keep) words_.erase(words_.begin() + static_cast<long>(i));
+                if (!keep) words_.erase(i);
             }
         }
     }
@@ -271,17 +269,16 @@ class QueryRun {
     WordBase& base_;
     const QueryPlan& plan_;
     RunContext& ctx_;
-    std::vector<std::string>& results_;
+    WordList& results_;
     const LetterMultiset required_;
     KeyList& keys_;
-    std::vector<std::string> words_;  // the words of the key being filtered
+    WordList words_;  // the words of the key being filtered
     ProgressGuard guard_;
 };
 
 }  // namespace
 
-bool run_query(WordBase& base, const QueryPlan& plan, RunContext& ctx,
-               std::vector<std::string>& results) {
+bool run_query(WordBase& base, const QueryPlan& plan, RunContext& ctx, WordList& results) {
     if (!plan.runnable()) return ctx.running();
     return QueryRun(base, plan, ctx, results).run();
 }

@@ -17,6 +17,7 @@
 #include "query/CriteriaLists.h"
 #include "search/RunContext.h"
 #include "search/TileRack.h"
+#include "text/WordList.h"
 
 namespace litomer {
 
@@ -114,7 +115,6 @@ QueryPlan plan_query(const QuerySwitches& switches, const CriteriaLists& lists, 
 // p = 100*k/K with k the key's index. A stop seen at a pump ends at once,
 // reading and deleting nothing more. Returns true when the query ran to its
 // end. Raises EConvertError for a section name whose prefix is no number.
-bool run_query(WordBase& base, const QueryPlan& plan, RunContext& ctx,
-               std::vector<std::string>& results);
+bool run_query(WordBase& base, const QueryPlan& plan, RunContext& ctx, WordList& results);
 
 }  // namespace litomer

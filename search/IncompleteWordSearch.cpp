@@ -17,7 +17,7 @@ bool fits_pattern(std::string_view word, std::string_view pattern, char unknown)
 }
 
 bool search_incomplete_word(WordBase& base, const IncompleteWordQuery& query, RunContext& ctx,
-                            std::vector<std::string>& fitted) {
+                            WordList& fitted) {
     const std::string& pattern = query.pattern;
     const int length = static_cast<int>(pattern.size());
 
@@ -46,7 +46,7 @@ bool search_incomplete_word(WordBase& base, const IncompleteWordQuery& query, Ru
     }
 
     // Phase 2: the words of the keys that hold the known letters.
-    std::vector<std::string> candidates;
+    WordList candidates;
     const long long count = static_cast<long long>(keys.size());
     for (long long k = 0; k < count && ctx.running(); ++k) {
         const size_t i = static_cast<size_t>(k);
@@ -66,7 +66,7 @@ bool search_incomplete_word(WordBase& base, const IncompleteWordQuery& query, Ru
         ctx.pump();
         if (!ctx.running()) break;
         show(3, k * 100 / r);
-        const std::string& word = candidates[static_cast<size_t>(k)];
+        const std::string_view word = candidates[static_cast<size_t>(k)];
         if (fits_pattern(word, pattern, query.unknown)) {
             fitted.push_back(word);
             ctx.found(word);

@@ -8,6 +8,7 @@
 
 #include "base/WordBase.h"
 #include "search/RunContext.h"
+#include "text/WordList.h"
 
 namespace litomer {
 
@@ -44,6 +45,6 @@ struct IncompleteWordQuery {
 // The caller handles the empty pattern and the pattern without the unknown
 // character (a plain anagram lookup).
 bool search_incomplete_word(WordBase& base, const IncompleteWordQuery& query, RunContext& ctx,
-                            std::vector<std::string>& fitted);
+                            WordList& fitted);
 
 }  // namespace litomer

@@ -40,12 +40,9 @@ constexpr bool kKeepsWords = requires(const Test& t, std::string_view w) {
 
 // Drops the words from place from on in results that test does not keep.
 template <class Test>
-void keep_words(const Test& test, std::vector<std::string>& results, size_t from) {
+void keep_words(const Test& test, WordList& results, size_t from) {
     if constexpr (kKeepsWords<Test>) {
-        const auto first = results.begin() + static_cast<std::ptrdiff_t>(from);
-        results.erase(std::remove_if(first, results.end(),
-                                     [&test](const std::string& w) { return !test.keep(w); }),
-                      results.end());
+        results.keep_if(from, [&test](std::string_view w) { return test.keep(w); });
     }
 }
 
@@ -77,7 +74,7 @@ inline bool gather_keys_of_length(WordBase& base, int length, RunContext& ctx) {
 template <bool KeyFirst = false, bool LookUpLater = false, class Test>
 void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t from, size_t to,
                       bool backwards, uint32_t need, Test& test, FoundKeys& out,
-                      std::vector<std::string>& results) {
+                      WordList& results) {
     // The words of the i-th key: read on its line (text) when in_line, else
     // looked up.
     auto add = [&](size_t i, bool in_line, std::string_view text) {
@@ -157,8 +154,7 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
 // a key marked kLookUp are looked up now (those test does not keep dropped).
 template <class Test>
 void settle_found(WordBase& base, const KeyList& keys, const FoundKeys& found,
-                  std::vector<std::string>& words, const Test& test, FoundKeys& out,
-                  std::vector<std::string>& results) {
+                  const WordList& words, const Test& test, FoundKeys& out, WordList& results) {
     size_t from = 0;
     for (const FoundKeys::Key& k : found.keys) {
         if (k.end == FoundKeys::kLookUp) {
@@ -166,7 +162,8 @@ void settle_found(WordBase& base, const KeyList& keys, const FoundKeys& found,
             base.find_anagrams_at(keys, k.index, results);
             keep_words(test, results, before);
         } else {
-            for (; from < k.end; ++from) results.push_back(std::move(words[from]));
+            results.append(words, from, k.end);
+            from = k.end;
         }
         out.keys.push_back({k.index, results.size()});
     }
@@ -180,7 +177,7 @@ void settle_found(WordBase& base, const KeyList& keys, const FoundKeys& found,
 template <bool KeyFirst = false, class Test>
 void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int length,
                                      bool backwards, uint32_t need, Test& test, FoundKeys& out,
-                                     std::vector<std::string>& results) {
+                                     WordList& results) {
     const size_t count = keys.size();
     // Below this a thread costs more than it saves.
     constexpr size_t kSplitAt = 16384;
@@ -195,7 +192,7 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
     const size_t ours = helper.our_part(count);
     const KeyList theirs = keys;  // a list of its own: a walk moves a list's hint
     FoundKeys& their_keys = helper.keys;
-    std::vector<std::string>& their_words = helper.words;
+    WordList& their_words = helper.words;
     their_keys.clear();
     their_words.clear();
     Test their_test = test;
@@ -236,14 +233,14 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
             if (key.end != FoundKeys::kLookUp) key.end -= mark;
             our_keys.keys.push_back(key);
         }
-        std::vector<std::string> our_words(
-            std::make_move_iterator(results.begin() + static_cast<std::ptrdiff_t>(mark)),
-            std::make_move_iterator(results.end()));
+        WordList our_words;
+        our_words.append(results, mark, results.size());
         results.resize(mark);
         out.keys.resize(out_mark);
         settle_found(base, keys, our_keys, our_words, test, out, results);
     }
-    results.reserve(results.size() + their_words.size());
+    results.reserve(results.size() + their_words.size(),
+                    results.text_size() + their_words.text_size());
     settle_found(base, keys, their_keys, their_words, test, out, results);
 }
 
@@ -261,7 +258,7 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
 // name whose length prefix is no number.
 template <bool KeyFirst = false, class Wanted>
 bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext& ctx, uint32_t need,
-                         Wanted&& wanted, std::vector<std::string>& results) {
+                         Wanted&& wanted, WordList& results) {
     KeyList& keys = base.search_keys();
     if (!gather_keys_of_length(base, length, ctx)) {
         keys.clear();
@@ -307,7 +304,7 @@ bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext&
 // As above with no bits asked of a key: every key is given to wanted.
 template <class Wanted>
 bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext& ctx,
-                         Wanted&& wanted, std::vector<std::string>& results) {
+                         Wanted&& wanted, WordList& results) {
     return scan_keys_of_length(base, length, backwards, ctx, 0, std::forward<Wanted>(wanted),
                                results);
 }

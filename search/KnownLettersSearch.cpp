@@ -11,7 +11,7 @@
 namespace litomer {
 
 bool search_known_letters(WordBase& base, std::string_view letters, int n, int longest,
-                          RunContext& ctx, std::vector<std::string>& results) {
+                          RunContext& ctx, WordList& results) {
     const LetterMultiset wanted(letters);
     const long long b = static_cast<long long>(longest) - n;
     ProgressGuard guard;
@@ -94,7 +94,7 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
 }
 
 bool search_known_letters_yo(WordBase& base, std::string_view letters, int n, int longest,
-                             RunContext& ctx, std::vector<std::string>& results) {
+                             RunContext& ctx, WordList& results) {
     const FoldedMultiset wanted(letters, true);
     const long long b = static_cast<long long>(longest) - n;
     for (int length = n; length <= longest && ctx.running(); ++length) {

@@ -8,6 +8,7 @@
 
 #include "base/WordBase.h"
 #include "search/RunContext.h"
+#include "text/WordList.h"
 
 namespace litomer {
 
@@ -28,7 +29,7 @@ namespace litomer {
 // it was stopped. Raises EConvertError for a section name whose length prefix
 // is no number (what was found so far stays in results).
 bool search_known_letters(WordBase& base, std::string_view letters, int n, int longest,
-                          RunContext& ctx, std::vector<std::string>& results);
+                          RunContext& ctx, WordList& results);
 
 }  // namespace litomer
 
@@ -40,6 +41,6 @@ namespace litomer {
 // ctx.pump() per bucket section and per key, "(a/b)100%" after each length.
 // letters in any case. Returns true when it ran to its end.
 bool search_known_letters_yo(WordBase& base, std::string_view letters, int n, int longest,
-                             RunContext& ctx, std::vector<std::string>& results);
+                             RunContext& ctx, WordList& results);
 
 }  // namespace litomer

@@ -36,7 +36,7 @@ struct PatternTest {
 }  // namespace
 
 bool search_pattern(WordBase& base, const WordPattern& pattern, const PatternQuery& query,
-                    RunContext& ctx, std::vector<std::string>& results) {
+                    RunContext& ctx, WordList& results) {
     PatternTest test{FoldedMultiset(pattern.known_letters(), query.yo_as_e),
                      {},
                      !query.excluded.empty(),
@@ -47,15 +47,13 @@ bool search_pattern(WordBase& base, const WordPattern& pattern, const PatternQue
 
     const int first = pattern.min_length();
     const int last = pattern.has_run() ? std::max(query.longest, first) : first;
-    std::vector<std::string> fitting;
+    WordList fitting;
     base.refresh();
     for (int length = first; length <= last && ctx.running(); ++length) {
         fitting.clear();
         if (!scan_keys_of_length<true>(base, length, false, ctx, need, test, fitting)) break;
-        for (std::string& word : fitting) {
-            ctx.found(word);
-            results.push_back(std::move(word));
-        }
+        for (std::string_view word : fitting) ctx.found(word);
+        results.append(fitting);
         ctx.progress(fraction_progress(length - first + 1, last - first + 1, 100));
     }
     return ctx.running();

@@ -9,6 +9,7 @@
 #include "base/WordBase.h"
 #include "search/RunContext.h"
 #include "search/WordPattern.h"
+#include "text/WordList.h"
 
 namespace litomer {
 
@@ -28,6 +29,6 @@ struct PatternQuery {
 // after each length. Returns true when it ran to its end. Raises
 // EConvertError for a section name whose length prefix is no number.
 bool search_pattern(WordBase& base, const WordPattern& pattern, const PatternQuery& query,
-                    RunContext& ctx, std::vector<std::string>& results);
+                    RunContext& ctx, WordList& results);
 
 }  // namespace litomer

@@ -69,7 +69,7 @@ bool PhraseWords::gather(WordBase& base, const TileRack& rack, int min_length, b
     const int longest = std::min(static_cast<int>(rack.size()), WordBase::kMaxWordLength);
     std::vector<uint32_t> offsets;
     std::vector<uint8_t> lengths;
-    std::vector<std::string> found;
+    WordList found;
     for (int length = std::max(min_length, 1); length <= longest && ctx.running(); ++length) {
         found.clear();
         const bool whole = scan_keys_of_length(
@@ -78,7 +78,7 @@ bool PhraseWords::gather(WordBase& base, const TileRack& rack, int min_length, b
                 return rack.may_fit(keys.letters(i)) && rack.fits(keys[i]);
             },
             found);
-        for (const std::string& w : found) {
+        for (const std::string_view w : found) {
             // A key's words have its length; one read again from a file
             // changed meanwhile might not.
             if (w.empty() || w.size() > 255) continue;

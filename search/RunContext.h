@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace litomer {
 
@@ -32,7 +33,7 @@ class RunContext {
     // Show text on the progress panel.
     virtual void progress(const std::string& text) = 0;
     // A word the search shows as soon as it is found (the result memo).
-    virtual void found(const std::string& word) { (void)word; }
+    virtual void found(std::string_view word) { (void)word; }
 };
 
 }  // namespace litomer

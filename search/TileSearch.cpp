@@ -10,7 +10,7 @@ namespace litomer {
 namespace {
 
 bool scan_fitting(WordBase& base, const TileRack& rack, int length, RunContext& ctx,
-                  std::vector<std::string>& results) {
+                  WordList& results) {
     return scan_keys_of_length(
         base, length, false, ctx,
         [rack](const KeyList& keys, size_t i) {
@@ -22,7 +22,7 @@ bool scan_fitting(WordBase& base, const TileRack& rack, int length, RunContext& 
 }  // namespace
 
 bool search_from_letters(WordBase& base, const TileRack& rack, int min_length, RunContext& ctx,
-                         std::vector<std::string>& results) {
+                         WordList& results) {
     base.refresh();
     const int longest = static_cast<int>(std::min<size_t>(rack.size(), WordBase::kMaxWordLength));
     const int shortest = std::max(min_length, 1);
@@ -35,7 +35,7 @@ bool search_from_letters(WordBase& base, const TileRack& rack, int min_length, R
 }
 
 bool search_anagram_tiles(WordBase& base, const TileRack& rack, RunContext& ctx,
-                          std::vector<std::string>& results) {
+                          WordList& results) {
     base.refresh();
     // No word is longer than the base's longest.
     if (rack.size() > static_cast<size_t>(WordBase::kMaxWordLength)) return ctx.running();

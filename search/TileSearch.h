@@ -8,6 +8,7 @@
 #include "base/WordBase.h"
 #include "search/RunContext.h"
 #include "search/TileRack.h"
+#include "text/WordList.h"
 
 namespace litomer {
 
@@ -19,11 +20,10 @@ namespace litomer {
 // it ran to its end. Raises EConvertError for a section name whose length
 // prefix is no number.
 bool search_from_letters(WordBase& base, const TileRack& rack, int min_length, RunContext& ctx,
-                         std::vector<std::string>& results);
+                         WordList& results);
 
 // Every word that takes every tile of the rack: the words of rack.size()
 // letters that fit it, in key-list order. Otherwise as search_from_letters.
-bool search_anagram_tiles(WordBase& base, const TileRack& rack, RunContext& ctx,
-                          std::vector<std::string>& results);
+bool search_anagram_tiles(WordBase& base, const TileRack& rack, RunContext& ctx, WordList& results);
 
 }  // namespace litomer

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "search/FoundKeys.h"
+#include "text/WordList.h"
 
 namespace litomer {
 
@@ -42,7 +43,7 @@ class WalkHelper {
     // Room for what a job finds, kept from job to job (only a job and the
     // caller after its wait() touch it).
     FoundKeys keys;
-    std::vector<std::string> words;
+    WordList words;
 
   private:
     WalkHelper() = default;

@@ -35,7 +35,7 @@ MemoViewer::MemoViewer(QPlainTextEdit* editor) : QAbstractScrollArea(editor), ed
     updateMetrics();
 }
 
-void MemoViewer::setLines(const std::vector<std::string>* lines) {
+void MemoViewer::setLines(const WordList* lines) {
     lines_ = lines;
     cursor_ = anchor_ = Pos{};
     desired_x_ = -1;
@@ -101,7 +101,7 @@ void MemoViewer::updateMetrics() {
 void MemoViewer::measureWidths(size_t from) {
     const size_t n = lines_ ? lines_->size() : 0;
     if (n == 0) return;
-    const std::vector<std::string>& lines = *lines_;
+    const WordList& lines = *lines_;
     size_t longest = std::min(longest_, n - 1);
     for (size_t i = from; i < n; ++i) {
         if (lines[i].size() > lines[longest].size()) longest = i;
@@ -292,9 +292,9 @@ QString MemoViewer::selectedText() const {
     const Pos from = std::min(anchor_, cursor_);
     const Pos to = std::max(anchor_, cursor_);
     // Windows-1251 gives one character per byte, so columns count bytes.
-    const std::vector<std::string>& lines = *lines_;
+    const WordList& lines = *lines_;
     auto piece = [&](int line, int begin, int end) {
-        const std::string& s = lines[static_cast<size_t>(line)];
+        const std::string_view s = lines[static_cast<size_t>(line)];
         const size_t b = std::min(static_cast<size_t>(std::max(begin, 0)), s.size());
         const size_t e = end < 0 ? s.size() : std::min(static_cast<size_t>(end), s.size());
         return std::string_view(s).substr(b, e > b ? e - b : 0);

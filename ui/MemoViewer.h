@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "text/WordList.h"
+
 class QPlainTextEdit;
 
 namespace litomer::ui {
@@ -37,7 +39,7 @@ class MemoViewer : public QAbstractScrollArea {
 
     // Shows lines from the top with the caret at the start. The vector must
     // outlive the view or the next call.
-    void setLines(const std::vector<std::string>* lines);
+    void setLines(const WordList* lines);
     // Lines were added at the end; a view scrolled to the bottom (or not
     // scrolled at all) stays at the bottom.
     void linesAppended();
@@ -102,7 +104,7 @@ class MemoViewer : public QAbstractScrollArea {
     void measureWidths(size_t from);
 
     QPlainTextEdit* editor_;
-    const std::vector<std::string>* lines_ = nullptr;
+    const WordList* lines_ = nullptr;
     Pos cursor_;
     Pos anchor_;
     qreal desired_x_ = -1;  // where Up/Down keep the caret, in layout units

@@ -116,17 +116,17 @@ MemoWidget* memo(const TMemo& m) {
 }
 
 // Splits at CR LF, CR or LF; a break at the very end starts no further line.
-std::vector<std::string> split_lines(std::string_view text) {
-    std::vector<std::string> lines;
+WordList split_lines(std::string_view text) {
+    WordList lines;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' || text[i] == '\n') {
-            lines.emplace_back(text.substr(start, i - start));
+            lines.push_back(text.substr(start, i - start));
             if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
             start = i + 1;
         }
     }
-    if (start < text.size()) lines.emplace_back(text.substr(start));
+    if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
 }
 }  // namespace
@@ -159,28 +159,26 @@ void TMemo::take_in_edit() {
     // ui/ lies below base/ and its LITOMER_CHECK: the same check, spelt out.
     if (display_ != Display::kEditor)
         throw std::logic_error("take_in_edit while the memo shows its view");
-    std::vector<std::string> lines = split_lines(from_qstring(memo(*this)->toPlainText()));
+    WordList lines = split_lines(from_qstring(memo(*this)->toPlainText()));
     const size_t typed = lines.size();
     // The user's text is the content now; lines appended by code that the
     // editor does not show yet follow it. Older lines waiting to replace the
     // editor's text are dropped: the user changed what they saw.
-    if (!reload_) {
-        for (size_t i = in_editor_; i < lines_.size(); ++i) lines.push_back(std::move(lines_[i]));
-    }
+    if (!reload_ && in_editor_ < lines_.size()) lines.append(lines_, in_editor_, lines_.size());
     lines_ = std::move(lines);
     in_editor_ = typed;
     reload_ = false;
 }
 
-void TMemo::setLines(std::vector<std::string> lines) {
+void TMemo::setLines(WordList lines) {
     lines_ = std::move(lines);
     reload_ = true;
     schedule_flush();
 }
 
-std::vector<std::string> TMemo::TakeLines() {
-    std::vector<std::string> lines = std::move(lines_);
-    setLines({});
+WordList TMemo::TakeLines() {
+    WordList lines = std::move(lines_);
+    setLines(WordList());
     return lines;
 }
 
@@ -189,8 +187,7 @@ void TMemo::setText(const std::string& text) {
 }
 
 void TMemo::show_lines() {
-    size_t size = 0;
-    for (const std::string& l : lines_) size += l.size() + 1;
+    const size_t size = lines_.text_size() + lines_.size();
     std::string joined;
     joined.reserve(size);
     for (size_t i = 0; i < lines_.size(); ++i) {
@@ -257,8 +254,8 @@ void TMemo::leave_view() {
     set_scroll_bars(w, scroll_bars_);
 }
 
-void TMemo::AppendLine(std::string line) {
-    lines_.push_back(std::move(line));
+void TMemo::AppendLine(std::string_view line) {
+    lines_.push_back(line);
     schedule_flush();
 }
 
@@ -309,7 +306,7 @@ void TMemo::flush_pending() {
 }
 
 std::string TMemo::Text() const {
-    const std::vector<std::string>& lines = lines_;
+    const WordList& lines = lines_;
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i) text += "\r\n";
@@ -320,7 +317,7 @@ std::string TMemo::Text() const {
 
 std::string TMemo::LinesText() const {
     std::string text;
-    for (const std::string& l : lines_) {
+    for (const std::string_view l : lines_) {
         text += l;
         text += "\r\n";
     }

@@ -15,8 +15,9 @@
 
 #include <functional>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "text/WordList.h"
 #include "ui/TControl.h"
 
 namespace litomer::ui {
@@ -28,17 +29,17 @@ class TMemo : public TControl {
     void create(TControl& parent, std::string_view name);
     bool TabStop() const override { return true; }
 
-    const std::vector<std::string>& Lines() const { return lines_; }
+    const WordList& Lines() const { return lines_; }
     int LineCount() const { return static_cast<int>(lines_.size()); }
     // Replaces the whole text with lines.
-    void setLines(std::vector<std::string> lines);
+    void setLines(WordList lines);
     // Adds one line at the end; the widget shows it when the window next
     // processes its events.
-    void AppendLine(std::string line);
-    void Clear() { setLines({}); }
+    void AppendLine(std::string_view line);
+    void Clear() { setLines(WordList()); }
     // Clears the memo and gives its lines back, with their room: a list about
     // to be filled again keeps its pages instead of faulting in fresh ones.
-    std::vector<std::string> TakeLines();
+    WordList TakeLines();
 
     // The lines joined by CR LF, as the field holds them (no break after the
     // last line).
@@ -79,7 +80,7 @@ class TMemo : public TControl {
     // Hides the view and gives the editor back its settings.
     void leave_view();
 
-    std::vector<std::string> lines_;
+    WordList lines_;
     Display display_ = Display::kEditor;
     // The display shows text older than lines_: the next flush shows lines_
     // afresh (in the editor or the view, whichever suits them).

@@ -54,7 +54,7 @@ TEST_F(StartUpTest, FirstStartCreatesTheBaseAndSaysSoOnce) {
     EXPECT_EQ(ini.ReadString("0_0", "site(2010)"), "https://litomer.example");
     EXPECT_EQ(ini.ReadString("0_0", "about"), "Программа литомер полезна всем))"_w);
     EXPECT_EQ(ini.ReadString("0_0", "language"), "Слово за слово"_w);
-    std::vector<std::string> found;
+    WordList found;
     state().base.find_anagrams("ПРОГРАММИСТ"_w, found);
     EXPECT_EQ(found, Texts{"программист"_w});
 }
@@ -163,7 +163,7 @@ TEST_F(StartUpTest, AnUnreadableBaseIsShownAsAnErrorAndNeverWrittenOver) {
     EXPECT_EQ(f.StatusBar1.Panels(0).Text(), "");
     EXPECT_EQ(range_maxima(f), std::vector<int>(6, 999));
     // The window works on an empty base that refuses every write.
-    std::vector<std::string> found;
+    WordList found;
     EXPECT_EQ(state().base.find_anagrams("ПРИМЕР"_w, found), 0);
     try {
         state().base.add_word("ЛЕТО"_w);
@@ -254,7 +254,7 @@ TEST_F(StartUpTest, TheKeysAreIndexedWhileTheWindowWaitsAndNotDuringARun) {
     f.finish(TForm1::kImport);
     wait(700);
     EXPECT_FALSE(state().ini.index_step()) << "the reading after the batch was left unfinished";
-    std::vector<std::string> found;
+    WordList found;
     state().base.find_anagrams("ААААААБА"_w, found);
     EXPECT_EQ(found,
               (std::vector<std::string>{"бааааааа"_w, "абаааааа"_w, "аабааааа"_w, "ааабаааа"_w}));

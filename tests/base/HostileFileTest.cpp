@@ -91,7 +91,7 @@ TEST(HostileFileTest, TheWordBaseOverAHostileFileStillTakesAndFindsAWord) {
         TempDir dir;
         const std::string path = dir.file("litomer.INI");
         write_bytes(path, h.bytes);
-        std::vector<std::string> found;
+        WordList found;
         {
             IniFile ini(path);
             WordBase base(ini);

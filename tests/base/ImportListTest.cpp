@@ -30,7 +30,7 @@ class ImportListTest : public ::testing::Test {
     int anagrams_in_file(const std::string& word) {
         IniFile again(path);
         WordBase reread(again);
-        std::vector<std::string> results;
+        WordList results;
         return reread.find_anagrams(word, results);
     }
 };

@@ -172,7 +172,7 @@ TEST_F(WordBaseTest, RefusedWordsWriteNothingAndStoredOnesReadBack) {
         EXPECT_EQ(base.add_word(w), Added::kAdded);
     IniFile again(path);
     WordBase reread(again);
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_EQ(reread.find_anagrams("а[б"_w, results), 1);
     EXPECT_EQ(reread.find_anagrams("a[", results), 1);
     EXPECT_EQ(reread.find_anagrams(longest, results), 1);
@@ -193,7 +193,7 @@ TEST_F(WordBaseTest, HugeSectionNumbersAreNoBuckets) {
         IniFile file(path);
         WordBase words(file);
         EXPECT_EQ(words.largest_length_prefix(), 11);
-        std::vector<std::string> results;
+        WordList results;
         EXPECT_EQ(words.find_anagrams("пример"_w, results), 1);
         EXPECT_EQ(results, (std::vector<std::string>{"пример"_w}));
         KeyList keys;
@@ -218,7 +218,7 @@ TEST_F(WordBaseTest, InnerHyphensStayInWordAndKey) {
 // of кот, as "к т" holds no known letters of it.
 TEST_F(WordBaseTest, BlanksInsideTheLettersFindNothing) {
     ASSERT_EQ(base.add_word("кот"_w), Added::kAdded);
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_EQ(base.find_anagrams(" ток "_w, results), 1) << "blanks at the ends are cut";
     for (const std::string& letters :
          std::vector<std::string>{"к о т"_w, "к от"_w, "ко т"_w, "ток "_w + "\t" + "x"}) {
@@ -296,7 +296,7 @@ TEST_F(WordBaseTest, EveryStoredWordIsFoundByItsOwnAnagram) {
     for (WordBase* b : {&base, &reread}) {
         for (const std::string& w : stored) {
             SCOPED_TRACE(testing::PrintToString(w));
-            std::vector<std::string> results;
+            WordList results;
             b->find_anagrams(AnsiLowerCase(w), results);
             EXPECT_NE(std::find(results.begin(), results.end(), AnsiLowerCase(w)), results.end());
             EXPECT_EQ(b->add_word(w), Added::kAlreadyThere) << "already there";
@@ -364,7 +364,7 @@ TEST_F(WordBaseTest, LongerWordRaisesTheLongestLength) {
 // for a word of other letters.
 TEST_F(WordBaseTest, FindAnagramsListsStoredWordsLowerCaseInStoredOrder) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini"));
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_EQ(base.find_anagrams("телО "_w, results), 2);
     EXPECT_EQ(base.find_anagrams("риепрм"_w, results), 1);
     EXPECT_EQ(base.find_anagrams("ЕИМПРР"_w, results), 1);
@@ -380,7 +380,7 @@ TEST_F(WordBaseTest, SectionNameWithoutNumericPrefixFailsAddsAndLookups) {
     write_bytes(path, read_bytes(kData + "/worked_example.ini") + "[abc]\r\n[12_0]\r\n");
     EXPECT_EQ(base.largest_length_prefix(), 12) << "start-up skips the bad name";
     std::string before = read_bytes(path);
-    std::vector<std::string> results;
+    WordList results;
     for (auto call : {0, 1}) {
         try {
             if (call == 0)
@@ -416,7 +416,7 @@ TEST_F(WordBaseTest, KeyListGivesTheWordsALookupWouldGive) {
     KeyList keys;
     for (auto s : {"3_0", "3_1", "3_2", "3_3"}) ini.peek_keys(s, keys);
     ASSERT_EQ(keys.size(), 4u);
-    std::vector<std::string> words;
+    WordList words;
     for (size_t i = 0; i < keys.size(); ++i) base.find_anagrams_at(keys, i, words);
     EXPECT_EQ(words, (std::vector<std::string>{"абв"_w, "бва"_w, "вгд"_w, "абв"_w, "бва"_w}));
     // Read again from disk: the gathered keys are gone, not wrong.
@@ -448,7 +448,7 @@ TEST_F(WordBaseTest, WordsInLineOnlyWhereTheLineHoldsTheLookupsWords) {
         ASSERT_EQ(base.words_in_line(keys.line(i), 3, key, text), in_line[i]) << "key " << i;
         if (!in_line[i]) continue;
         EXPECT_EQ(key, keys[i]);
-        std::vector<std::string> read, looked_up;
+        WordList read, looked_up;
         WordBase::add_words_of(text, read);
         base.find_anagrams_at(keys, i, looked_up);
         EXPECT_EQ(read, looked_up) << "key " << i;
@@ -497,7 +497,7 @@ TEST_F(WordBaseTest, AnImportKilledMidWayLeavesTheLastCheckpoint) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    std::vector<std::string> results;
+    WordList results;
     for (int i = 0; i < 3000; ++i) {
         results.clear();
         base.find_anagrams("первое"_w + IntToStr(i), results);
@@ -567,7 +567,7 @@ TEST_F(WordBaseTest, ImportsAndAddsOfThreeProcessesAtOnceAllReachTheBase) {
     }
     IniFile fresh(path);
     WordBase check(fresh);
-    std::vector<std::string> results;
+    WordList results;
     auto stored = [&](const std::string& word) {
         results.clear();
         check.find_anagrams(word, results);
@@ -646,7 +646,7 @@ TEST(WordBaseWhileAnotherWrites, AWordGoesWhereTheFileAsItIsNowHasRoomForIt) {
     for (size_t i = 0; i < fresh.peek_section_count(); ++i)
         EXPECT_LE(fresh.peek_key_count(fresh.peek_section_name(i)), WordBase::kBucketCapacity)
             << fresh.peek_section_name(i);
-    std::vector<std::string> words;
+    WordList words;
     for (int i = 0; i <= 100; ++i) {
         words.clear();
         EXPECT_EQ(check.find_anagrams(six_letter_word(i), words), i == 0 ? 3 : 1) << i;
@@ -682,7 +682,7 @@ TEST(WordBaseWhileAnotherWrites, ABatchAddsItsWordsAgainToAFileChangedMeanwhile)
 
     IniFile fresh(path);
     WordBase check(fresh);
-    std::vector<std::string> words;
+    WordList words;
     check.find_anagrams("кот"_w, words);
     EXPECT_EQ(words, (std::vector<std::string>{"кот"_w, "кто"_w, "ток"_w}));
     words.clear();
@@ -722,7 +722,7 @@ TEST(WordBaseWhileAnotherWrites, AFailureWhileAddingAgainLosesNoWord) {
 
     IniFile fresh(path);
     WordBase check(fresh);
-    std::vector<std::string> words;
+    WordList words;
     for (int i = 0; i < kWords; ++i) EXPECT_EQ(check.find_anagrams(word(i), words), 1) << i;
     EXPECT_EQ(check.find_anagrams("последнее"_w, words), 1);
     words.clear();
@@ -762,7 +762,7 @@ TEST(WordBaseWhileAnotherWrites, WordsOfAFailedBatchGoInWithTheNextAdd) {
     EXPECT_TRUE(base.clean());
     IniFile fresh(path);
     WordBase check(fresh);
-    std::vector<std::string> words;
+    WordList words;
     for (const char* w : {"кот", "лето", "рим"})
         EXPECT_EQ(check.find_anagrams(utf8_to_cp1251(w), words), 1) << w;
 }
@@ -785,7 +785,7 @@ TEST(WordBaseWhileAnotherWrites, ABatchLeftByAnErrorEndsQuietlyAndKeepsItsWords)
     ASSERT_EQ(base.add_word("кот"_w), Added::kAdded);
     IniFile fresh(path);
     WordBase check(fresh);
-    std::vector<std::string> words;
+    WordList words;
     EXPECT_EQ(check.find_anagrams("тело"_w, words), 1);
     EXPECT_EQ(check.find_anagrams("ток"_w, words), 1);
 }

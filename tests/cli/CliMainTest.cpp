@@ -332,12 +332,12 @@ TEST_F(SameAsTheWindow, AnagramLettersMaskQuery) {
     const int top = longest();
     ASSERT_GT(top, 5);
     for (const char* word : {"окно", "кот", "арка", "сеть", "тиранло", "о"}) {
-        std::vector<std::string> expected;
+        WordList expected;
         base.find_anagrams(utf8_to_cp1251(word), expected);
         EXPECT_EQ(cli({"anagram", word}), to_utf8(expected)) << word;
     }
     for (const char* letters : {"о", "ка", "оот", "ёк", "тиранлос"}) {
-        std::vector<std::string> expected;
+        WordList expected;
         RecordingContext ctx;
         const std::string l = AnsiUpperCase(utf8_to_cp1251(letters));
         search_known_letters(base, l, static_cast<int>(l.size()), top, ctx, expected);
@@ -349,7 +349,7 @@ TEST_F(SameAsTheWindow, AnagramLettersMaskQuery) {
             q.pattern = utf8_to_cp1251(pattern);
             q.excluded = AnsiUpperCase(utf8_to_cp1251(excluded));
             q.use_excluded = *excluded != '\0';
-            std::vector<std::string> expected;
+            WordList expected;
             RecordingContext ctx;
             search_incomplete_word(base, q, ctx, expected);
             Args args{"mask", pattern};
@@ -364,7 +364,7 @@ TEST_F(SameAsTheWindow, AnagramLettersMaskQuery) {
         lists.add_position(utf8_to_cp1251("а"), 0, 0);
         lists.add_count(utf8_to_cp1251("о"), 1, 2);
         const QueryPlan plan = plan_query({true, true, true}, lists, top);
-        std::vector<std::string> expected;
+        WordList expected;
         RecordingContext ctx;
         run_query(base, plan, ctx, expected);
         ASSERT_FALSE(expected.empty());
@@ -378,11 +378,11 @@ TEST_F(SameAsTheWindow, AnagramLettersMaskQuery) {
 // and blank anagrams against letter counts, star patterns against a regex-like
 // reading.
 TEST_F(SameAsTheWindow, NewSearchesAgainstEveryWord) {
-    std::vector<std::string> all;
+    WordList all;
     RecordingContext ctx;
     search_known_letters(base, "", 0, longest(), ctx, all);  // every word
     ASSERT_GT(all.size(), 1000u);
-    auto fits = [](std::string word, std::string letters, int blanks) {
+    auto fits = [](std::string_view word, std::string letters, int blanks) {
         for (char c : word) {
             const size_t at = letters.find(c);
             if (at != std::string::npos) {
@@ -400,7 +400,7 @@ TEST_F(SameAsTheWindow, NewSearchesAgainstEveryWord) {
     for (const Case& c : cases) {
         const std::string letters = utf8_to_cp1251(c.letters);
         std::multiset<std::string> expected_from, expected_anagram;
-        for (const std::string& w : all) {
+        for (const std::string_view w : all) {
             if (!fits(w, letters, c.blanks)) continue;
             expected_from.insert(cp1251_to_utf8(w));
             if (w.size() == letters.size() + static_cast<size_t>(c.blanks))
@@ -417,7 +417,7 @@ TEST_F(SameAsTheWindow, NewSearchesAgainstEveryWord) {
     }
     std::multiset<std::string> ending, starting_and_ending;
     const std::string ok = utf8_to_cp1251("ок"), a = utf8_to_cp1251("а");
-    for (const std::string& w : all) {
+    for (const std::string_view w : all) {
         if (w.size() >= 2 && w.compare(w.size() - 2, 2, ok) == 0) ending.insert(cp1251_to_utf8(w));
         if (w.size() >= 2 && w.front() == a[0] && w.back() == a[0])
             starting_and_ending.insert(cp1251_to_utf8(w));

@@ -27,9 +27,9 @@ class DictionaryFillTest : public testing::Test, public Form1Fixture {
     static void let_window_show() { QCoreApplication::processEvents(); }
 
     Texts anagrams(const char* utf8) {
-        Texts found;
+        WordList found;
         state().base.find_anagrams(utf8_to_cp1251(utf8), found);
-        return found;
+        return found.strings();
     }
     const std::string& panel(int i) { return form().StatusBar1.Panels(i).Text(); }
 };

@@ -38,7 +38,7 @@ class HandlerFixture : public testing::Test, public Form1Fixture {
 
     TForm1& f() { return form(); }
     const std::string& panel(int i) { return f().StatusBar1.Panels(i).Text(); }
-    Texts memo5() { return f().Memo5.Lines(); }
+    Texts memo5() { return f().Memo5.Lines().strings(); }
 
     // Queues a click on button; it lands at the next processing of events.
     void post_click(TButton& button) {

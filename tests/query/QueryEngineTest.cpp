@@ -220,7 +220,7 @@ TEST(QueryEngineTest, CriteriaCombine) {
         QueryPlan plan = plan_query(c.switches, c.lists, 7);
         ASSERT_TRUE(plan.runnable()) << c.what;
         RecordingContext ctx;
-        std::vector<std::string> results;
+        WordList results;
         EXPECT_TRUE(run_query(b.base, plan, ctx, results)) << c.what;
         EXPECT_EQ(to_utf8(results), c.found) << c.what;
         expect_no_repeats(ctx.texts);
@@ -255,7 +255,7 @@ TEST(QueryEngineTest, FromLettersCombines) {
         ASSERT_TRUE(plan.runnable()) << c.what;
         plan.from_letters.emplace(utf8_to_cp1251(c.letters), c.blanks, false);
         RecordingContext ctx;
-        std::vector<std::string> results;
+        WordList results;
         EXPECT_TRUE(run_query(b.base, plan, ctx, results)) << c.what;
         EXPECT_EQ(to_utf8(results), c.found) << c.what;
     }
@@ -267,7 +267,7 @@ TEST(QueryEngineTest, ProgressTexts) {
     SmallBase b = make_base();
     QueryPlan plan = plan_query({true, false, false}, lists_of({5, 7}, {}, {}), 7);
     RecordingContext ctx;
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_TRUE(run_query(b.base, plan, ctx, results));
     EXPECT_EQ(ctx.texts, (Words{"(5/7)0% >>0", "(5/7)33% >>1", "(5/7)66% >>2", "(5/7)100% >>3",
                                 "(7/7)0% >>3", "(7/7)50% >>4", "(7/7)100% >>5"}));
@@ -287,7 +287,7 @@ TEST(QueryEngineTest, PercentExample) {
     plan.highest = 6;
     plan.count_entries = read_entries({"от 0 = ю"_w, "до 0 = ю"_w}, false);
     RecordingContext ctx;
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_TRUE(run_query(b.base, plan, ctx, results));
     EXPECT_EQ(results.size(), 10u);
     EXPECT_NE(std::find(ctx.texts.begin(), ctx.texts.end(), "(2/4)37% >>5"), ctx.texts.end());
@@ -318,11 +318,11 @@ TEST(QueryEngineTest, StopInAFilteredQuery) {
         SmallBase b = make_base();
         QueryPlan plan = plan_query({false, true, false}, lists_of({}, {{"п", 1, 1}}, {}), 7);
         RecordingContext ctx;
-        std::vector<std::string> results;
+        WordList results;
         ctx.stop_at = c.stop_at;
         std::vector<std::string> presented;
         ctx.on_stop = [&] {
-            presented = results;  // the stop presents and empties the list
+            presented = results.strings();  // the stop presents and empties the list
             results.clear();
         };
         EXPECT_FALSE(run_query(b.base, plan, ctx, results)) << c.stop_at;
@@ -341,7 +341,7 @@ TEST(QueryEngineTest, StopInACountFilterAndInAPlainPass) {
         SmallBase b = make_base();
         QueryPlan plan = plan_query({false, false, true}, lists_of({}, {}, {{"п", 1, 1}}), 7);
         RecordingContext ctx;
-        std::vector<std::string> results;
+        WordList results;
         ctx.stop_at = 1;
         ctx.on_stop = [&] { results.clear(); };
         EXPECT_FALSE(run_query(b.base, plan, ctx, results));
@@ -352,7 +352,7 @@ TEST(QueryEngineTest, StopInACountFilterAndInAPlainPass) {
         SmallBase b = make_base();
         QueryPlan plan = plan_query({true, false, false}, lists_of({4, 5}, {}, {}), 7);
         RecordingContext ctx;
-        std::vector<std::string> results;
+        WordList results;
         ctx.stop_at = 5;  // the second key of length 5
         EXPECT_FALSE(run_query(b.base, plan, ctx, results));
         EXPECT_EQ(to_utf8(results), (Words{"лето", "тело", "перо", "папа", "топор"}));

@@ -62,7 +62,7 @@ IncompleteWordQuery query(const char* pattern, const char* excluded = "", bool u
 TEST(IncompleteWordSearchTest, PhasesAndTheirProgress) {
     SmallBase b = make_base();
     RecordingContext ctx;
-    std::vector<std::string> fitted;
+    WordList fitted;
     EXPECT_TRUE(search_incomplete_word(b.base, query("+е+м+р"), ctx, fitted));
     // Candidates пример, пермир, фермер (keys with Е, М, Р); two fit.
     EXPECT_EQ(to_utf8(fitted), (Words{"пермир", "фермер"}));
@@ -94,7 +94,7 @@ TEST(IncompleteWordSearchTest, ResultsInKeyListOrder) {
     for (const Case& c : cases) {
         SmallBase b = make_base();
         RecordingContext ctx;
-        std::vector<std::string> fitted;
+        WordList fitted;
         EXPECT_TRUE(search_incomplete_word(b.base, c.q, ctx, fitted)) << c.q.pattern;
         EXPECT_EQ(to_utf8(fitted), c.fitted) << cp1251_to_utf8(c.q.pattern);
         expect_no_repeats(ctx.texts);
@@ -118,7 +118,7 @@ TEST(IncompleteWordSearchTest, StopLeavesOnlyTheWordsThatFitted) {
         SmallBase b = make_base();
         RecordingContext ctx;
         ctx.stop_at = c.stop_at;
-        std::vector<std::string> fitted;
+        WordList fitted;
         EXPECT_FALSE(search_incomplete_word(b.base, query("+е+м+р"), ctx, fitted)) << c.stop_at;
         EXPECT_EQ(to_utf8(fitted), c.fitted) << c.stop_at;
         EXPECT_EQ(ctx.found_words, c.fitted) << c.stop_at;
@@ -131,7 +131,7 @@ TEST(IncompleteWordSearchTest, StopLeavesOnlyTheWordsThatFitted) {
 TEST(IncompleteWordSearchTest, ABadSectionNameRaises) {
     SmallBase b({{"6_0", {"ПРИМЕР"}}, {"six_0", {"ТРОВИЛ"}}}, 6);
     RecordingContext ctx;
-    std::vector<std::string> fitted;
+    WordList fitted;
     EXPECT_THROW(search_incomplete_word(b.base, query("++++++"), ctx, fitted), EConvertError);
 }
 

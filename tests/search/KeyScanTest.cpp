@@ -79,8 +79,7 @@ class ManyKeys : public ::testing::Test {
 
     // What a walk on one thread finds.
     template <bool KeyFirst, class Test>
-    void one_thread(bool backwards, uint32_t need, Test test, FoundKeys& found,
-                    std::vector<std::string>& words) {
+    void one_thread(bool backwards, uint32_t need, Test test, FoundKeys& found, WordList& words) {
         find_passed_keys<KeyFirst>(b.base, keys(), 5, 0, keys().size(), backwards, need, test,
                                    found, words);
     }
@@ -89,8 +88,8 @@ class ManyKeys : public ::testing::Test {
     std::vector<std::string> shared;  // entries of keys that stand in two sections
 };
 
-void expect_same(const FoundKeys& one, const std::vector<std::string>& one_words,
-                 const FoundKeys& two, const std::vector<std::string>& two_words) {
+void expect_same(const FoundKeys& one, const WordList& one_words, const FoundKeys& two,
+                 const WordList& two_words) {
     ASSERT_EQ(two.keys.size(), one.keys.size());
     for (size_t k = 0; k < one.keys.size(); ++k) {
         ASSERT_EQ(two.keys[k].index, one.keys[k].index) << "found key " << k;
@@ -119,7 +118,7 @@ TEST_F(ManyKeys, TwoThreadsFindWhatOneFinds) {
                 return wanted.contained_in_upper_after_mask(key);
             };
             FoundKeys one, two;
-            std::vector<std::string> one_words{"before"}, two_words{"before"};
+            WordList one_words{"before"}, two_words{"before"};
             one_thread<true>(backwards, need, test, one, one_words);
             find_passed_keys_on_two_threads<true>(b.base, keys(), 5, backwards, need, test, two,
                                                   two_words);
@@ -134,7 +133,7 @@ TEST_F(ManyKeys, TwoThreadsFindWhatOneFinds) {
                 return rack.may_fit(list.letters(i)) && rack.fits(list[i]);
             };
             FoundKeys one, two;
-            std::vector<std::string> one_words, two_words;
+            WordList one_words, two_words;
             one_thread<false>(backwards, 0, test, one, one_words);
             find_passed_keys_on_two_threads(b.base, keys(), 5, backwards, 0, test, two, two_words);
             ASSERT_GT(one.keys.size(), 1000u);
@@ -151,7 +150,7 @@ TEST_F(ManyKeys, TwoThreadsFindWhatOneFinds) {
                 }
             } test;
             FoundKeys one, two;
-            std::vector<std::string> one_words, two_words, all_words;
+            WordList one_words, two_words, all_words;
             one_thread<true>(backwards, 0, test, one, one_words);
             find_passed_keys_on_two_threads<true>(b.base, keys(), 5, backwards, 0, test, two,
                                                   two_words);
@@ -161,8 +160,8 @@ TEST_F(ManyKeys, TwoThreadsFindWhatOneFinds) {
             auto all = [](std::string_view) { return true; };
             FoundKeys every;
             one_thread<true>(backwards, 0, all, every, all_words);
-            std::vector<std::string> kept;
-            for (const std::string& w : all_words)
+            WordList kept;
+            for (const std::string_view w : all_words)
                 if (test.keep(w)) kept.push_back(w);
             EXPECT_EQ(two_words, kept);
             EXPECT_LT(kept.size(), all_words.size());
@@ -181,7 +180,7 @@ TEST_F(ManyKeys, AFailureOnEitherThreadReachesTheCaller) {
             return true;
         };
         FoundKeys found;
-        std::vector<std::string> words;
+        WordList words;
         EXPECT_THROW(
             find_passed_keys_on_two_threads(b.base, keys(), 5, false, 0, test, found, words),
             std::runtime_error)
@@ -189,7 +188,7 @@ TEST_F(ManyKeys, AFailureOnEitherThreadReachesTheCaller) {
     }
     auto all = [](const KeyList&, size_t) { return true; };
     FoundKeys found;
-    std::vector<std::string> words;
+    WordList words;
     find_passed_keys_on_two_threads(b.base, keys(), 5, false, 0, all, found, words);
     EXPECT_EQ(found.keys.size(), count);
 }
@@ -200,13 +199,13 @@ TEST_F(ManyKeys, AFailureOnEitherThreadReachesTheCaller) {
 TEST_F(ManyKeys, AForkedProcessWalksWithoutTheHelperThread) {
     auto all = [](const KeyList&, size_t) { return true; };
     FoundKeys parent;
-    std::vector<std::string> parent_words;
+    WordList parent_words;
     find_passed_keys_on_two_threads(b.base, keys(), 5, false, 0, all, parent, parent_words);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         FoundKeys found;
-        std::vector<std::string> words;
+        WordList words;
         find_passed_keys_on_two_threads(b.base, keys(), 5, false, 0, all, found, words);
         ::_exit(words == parent_words && found.keys.size() == parent.keys.size() ? 0 : 1);
     }

@@ -27,7 +27,7 @@ SmallBase make_base() {
 TEST(KnownLettersSearchTest, WordsByLengthKeysLastToFirst) {
     SmallBase b = make_base();
     RecordingContext ctx;
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_TRUE(search_known_letters(b.base, "РЕ"_w, 2, 7, ctx, results));
     EXPECT_EQ(to_utf8(results),
               (Words{"перо", "река", "ветер", "метро", "карета", "ракета", "пример"}));
@@ -42,7 +42,7 @@ TEST(KnownLettersSearchTest, WordsByLengthKeysLastToFirst) {
 TEST(KnownLettersSearchTest, LettersOfAWholeWordFindItAndItsAnagrams) {
     SmallBase b = make_base();
     RecordingContext ctx;
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_TRUE(search_known_letters(b.base, "ОЛЕТ"_w, 4, 7, ctx, results));
     EXPECT_EQ(to_utf8(results), (Words{"лето", "тело"}));
 }
@@ -59,7 +59,7 @@ TEST(KnownLettersSearchTest, NothingToSearch) {
     };
     for (const Case& c : cases) {
         RecordingContext ctx;
-        std::vector<std::string> results;
+        WordList results;
         std::string letters = utf8_to_cp1251(c.letters);
         EXPECT_TRUE(search_known_letters(b.base, letters, static_cast<int>(letters.size()),
                                          c.longest, ctx, results))
@@ -73,7 +73,7 @@ TEST(KnownLettersSearchTest, KeysAreUpperCasedForTheTest) {
     SmallBase b({{"4_0", {"ПЕРО"}}}, 4);
     write_bytes(b.path, "[4_0]\r\n"_w + "еопр=ПЕРО\r\n"_w);
     RecordingContext ctx;
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_TRUE(search_known_letters(b.base, "П"_w, 1, 4, ctx, results));
     EXPECT_EQ(to_utf8(results), (Words{"перо"}));
 }
@@ -95,7 +95,7 @@ TEST(KnownLettersSearchTest, StopAtAPump) {
         SmallBase b = make_base();
         RecordingContext ctx;
         ctx.stop_at = c.stop_at;
-        std::vector<std::string> results;
+        WordList results;
         EXPECT_FALSE(search_known_letters(b.base, "РЕ"_w, 2, 7, ctx, results)) << c.stop_at;
         EXPECT_EQ(to_utf8(results), c.results) << c.stop_at;
         EXPECT_EQ(ctx.texts.empty() ? "" : ctx.texts.back(), c.last_text) << c.stop_at;
@@ -123,7 +123,7 @@ TEST(KnownLettersSearchTest, ABaseReadAgainMidLengthGivesNothingFromItsGoneKeys)
         }
     } ctx;
     ctx.base = &b;
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_TRUE(search_known_letters(b.base, "РЕ"_w, 2, 7, ctx, results));
     EXPECT_EQ(to_utf8(results), (Words{"перо", "терем", "пример"}));
     // Length 4 still pumps for its three keys; then 5 and 6 of the new file.
@@ -140,7 +140,7 @@ TEST(KnownLettersSearchTest, ProgressShownOnlyWhenItChanges) {
     for (int s = 0; s < 3; ++s) sections[s].name = "3_" + std::to_string(s);
     SmallBase b(sections, 3);
     RecordingContext ctx;
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_TRUE(search_known_letters(b.base, "Z", 1, 3, ctx, results));
     EXPECT_EQ(results.size(), 250u);
     EXPECT_EQ(ctx.pumps, 3 + 250);
@@ -152,7 +152,7 @@ TEST(KnownLettersSearchTest, ProgressShownOnlyWhenItChanges) {
 TEST(KnownLettersSearchTest, ABadSectionNameRaises) {
     SmallBase b({{"4_0", {"ПЕРО"}}, {"x_0", {"ЛЕТО"}}}, 4);
     RecordingContext ctx;
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_THROW(search_known_letters(b.base, "П"_w, 1, 4, ctx, results), EConvertError);
 }
 

@@ -29,7 +29,7 @@ Words run(SmallBase& b, const char* pattern, const char* excluded = "", bool yo 
     q.yo_as_e = yo;
     q.longest = 6;
     RecordingContext ctx;
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_TRUE(search_pattern(b.base, p, q, ctx, results));
     EXPECT_EQ(ctx.found_words, to_utf8(results));
     return to_utf8(results);
@@ -61,7 +61,7 @@ TEST(PatternSearchTest, SameAsTheWindowForPlainPatterns) {
             window.excluded = AnsiUpperCase(utf8_to_cp1251(excluded));
             window.use_excluded = true;
             RecordingContext ctx;
-            std::vector<std::string> expected;
+            WordList expected;
             ASSERT_TRUE(search_incomplete_word(b.base, window, ctx, expected));
             EXPECT_EQ(run(b, pattern, excluded), to_utf8(expected)) << pattern << " " << excluded;
         }
@@ -83,14 +83,14 @@ TEST(PatternSearchTest, KeysPassedOverStillPumpOnceEachAndStopExactly) {
     PatternQuery q;
     q.longest = 6;
     RecordingContext whole;
-    std::vector<std::string> all;
+    WordList all;
     ASSERT_TRUE(search_pattern(b.base, p, q, whole, all));
     // Lengths 4..6: 2 + 1 + 2 sections, 4 + 2 + 4 keys, one pump each.
     EXPECT_EQ(whole.pumps, 15);
     for (int stop = 1; stop <= whole.pumps; ++stop) {
         RecordingContext ctx;
         ctx.stop_at = stop;
-        std::vector<std::string> results;
+        WordList results;
         EXPECT_FALSE(search_pattern(b.base, p, q, ctx, results)) << stop;
         EXPECT_EQ(ctx.pumps, stop) << "no pump after the stop";
         ASSERT_LE(results.size(), all.size()) << stop;
@@ -102,7 +102,7 @@ TEST(PatternSearchTest, KeysPassedOverStillPumpOnceEachAndStopExactly) {
     for (const auto& [stop, words] : {std::pair{6, Words{}}, std::pair{7, Words{"ость"}}}) {
         RecordingContext ctx;
         ctx.stop_at = stop;
-        std::vector<std::string> results;
+        WordList results;
         search_pattern(b.base, p, q, ctx, results);
         EXPECT_EQ(to_utf8(results), words) << stop;
     }

@@ -16,6 +16,7 @@
 #include "search/RunContext.h"
 #include "tests/base/TempDir.h"
 #include "text/Text.h"
+#include "text/WordList.h"
 
 namespace litomer::test {
 
@@ -40,12 +41,17 @@ class RecordingContext : public RunContext {
     }
     bool running() const override { return flag; }
     void progress(const std::string& text) override { texts.push_back(cp1251_to_utf8(text)); }
-    void found(const std::string& word) override { found_words.push_back(cp1251_to_utf8(word)); }
+    void found(std::string_view word) override { found_words.push_back(cp1251_to_utf8(word)); }
 };
 
 inline std::vector<std::string> to_utf8(const std::vector<std::string>& cp1251) {
     std::vector<std::string> out;
     for (const auto& s : cp1251) out.push_back(cp1251_to_utf8(s));
+    return out;
+}
+inline std::vector<std::string> to_utf8(const WordList& cp1251) {
+    std::vector<std::string> out;
+    for (std::string_view s : cp1251) out.push_back(cp1251_to_utf8(s));
     return out;
 }
 

@@ -113,7 +113,7 @@ TEST(TileSearchTest, FromLettersLongestFirst) {
     };
     for (const Case& c : cases) {
         RecordingContext ctx;
-        std::vector<std::string> results;
+        WordList results;
         EXPECT_TRUE(search_from_letters(b.base, rack(c.rack), c.min, ctx, results));
         EXPECT_EQ(to_utf8(results), c.words) << c.rack << " --min " << c.min;
     }
@@ -139,7 +139,7 @@ TEST(TileSearchTest, AnagramWithBlanksTakesEveryTile) {
     };
     for (const Case& c : cases) {
         RecordingContext ctx;
-        std::vector<std::string> results;
+        WordList results;
         EXPECT_TRUE(search_anagram_tiles(b.base, rack(c.rack, c.yo), ctx, results));
         EXPECT_EQ(to_utf8(results), c.words) << c.rack;
     }
@@ -150,7 +150,7 @@ TEST(TileSearchTest, StopAtAPump) {
     SmallBase b = make_base();
     RecordingContext ctx;
     ctx.stop_at = 3;  // the 6-letter section, its key, then the 5-letter section
-    std::vector<std::string> results;
+    WordList results;
     EXPECT_FALSE(search_from_letters(b.base, rack("кот-то"), 1, ctx, results));
     EXPECT_EQ(to_utf8(results), (Words{"кот-то"}));
     EXPECT_EQ(ctx.pumps, 3);

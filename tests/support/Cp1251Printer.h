@@ -7,6 +7,7 @@
 #include <string>
 
 #include "text/Text.h"
+#include "text/WordList.h"
 
 namespace testing::internal {
 
@@ -26,6 +27,17 @@ class UniversalPrinter<litomer::literals::Cp1251Literal> {
   public:
     static void Print(const litomer::literals::Cp1251Literal& value, std::ostream* os) {
         *os << '"' << litomer::cp1251_to_utf8(value.view()) << '"';
+    }
+};
+
+template <>
+class UniversalPrinter<litomer::WordList> {
+  public:
+    static void Print(const litomer::WordList& value, std::ostream* os) {
+        *os << '{';
+        for (size_t i = 0; i < value.size(); ++i)
+            *os << (i ? ", " : " ") << '"' << litomer::cp1251_to_utf8(value[i]) << '"';
+        *os << " }";
     }
 };
 

@@ -117,15 +117,14 @@ TEST_F(TMemoTest, ChangesReachTheWidgetOnceWhenEventsAreProcessed) {
 // Catches lines given back without their room, or a memo that still holds
 // or shows them once they are taken.
 TEST_F(TMemoTest, TakenLinesLeaveTheMemoEmptyAndKeepTheirRoom) {
-    Lines lines{"a", "b"};
-    lines.reserve(1000);
-    const std::string* room = lines.data();
+    WordList lines{"a", "b"};
+    lines.reserve(1000, 8000);
     memo.setLines(std::move(lines));
     QCoreApplication::processEvents();
-    Lines taken = memo.TakeLines();
+    WordList taken = memo.TakeLines();
     EXPECT_EQ(taken, (Lines{"a", "b"}));
-    EXPECT_EQ(taken.data(), room);
     EXPECT_GE(taken.capacity(), 1000u);
+    EXPECT_GE(taken.text_capacity(), 8000u);
     EXPECT_EQ(memo.LineCount(), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(widget()->toPlainText(), QString());
