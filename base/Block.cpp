@@ -1,5 +1,6 @@
 #include "base/Block.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -16,6 +17,10 @@ void prefer_huge_pages(void* p, size_t bytes) {
     uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
     uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
     if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void give_back_freed_memory() {
+    ::malloc_trim(0);
 }
 
 void release_pages(void* p, size_t bytes) {

@@ -11,6 +11,11 @@ namespace litomer {
 // offers them.
 void prefer_huge_pages(void* p, size_t bytes);
 
+// Gives the free memory the general allocator kept, in whole pages, back to
+// the system: after a large part of the program's memory was freed (the
+// tables of a base read again), the allocator would keep much of it.
+void give_back_freed_memory();
+
 // Gives the whole pages within [p, p + bytes) back to the system (a large
 // page is split) and asks for no large pages there any more: they read as
 // zero when next touched, each a small page. For room not in use.

@@ -161,6 +161,9 @@ bool IniFile::advance_load(bool all) {
     }
     ++sections_generation_;
     ++load_generation_;
+    // The tables of the copy read before (and of bulk work on it) were freed
+    // when this reading began: what of them the allocator kept goes back.
+    give_back_freed_memory();
     return true;
 }
 

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 
 #include "base/FileReplacer.h"
@@ -706,4 +708,43 @@ TEST(IniFileTest, IdleIndexingTakesOneStepALengthAndChangesNoAnswer) {
     // A key of a new length written afterwards is found as well.
     ini.WriteString("4_0", "АБВГ"_w, "ГВБА"_w);
     EXPECT_EQ(ini.ReadString("4_0", "АБВГ"_w), "ГВБА"_w);
+}
+
+namespace {
+
+// Resident memory of this process now, in KiB.
+long resident_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+}  // namespace
+
+// Catches a reading that leaves the memory the program freed before it (the
+// tables of the copy read before, an import's words) with the allocator: a
+// heap of small blocks is freed but for its last one, which keeps the
+// allocator from giving the rest back by itself, and reading a base gives
+// it back.
+TEST(IniFileTest, AReadingGivesBackTheMemoryFreedBeforeIt) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps freed memory on purpose";
+#else
+    TempDir dir;
+    const std::string path = dir.file("b.INI");
+    write_bytes(path, "[6_0]\r\nЕИМПРР=ПРИМЕР\r\n"_w);
+    std::vector<char*> blocks;
+    for (int i = 0; i < 40000; ++i) {
+        blocks.push_back(static_cast<char*>(std::malloc(1000)));
+        std::memset(blocks.back(), 1, 1000);
+    }
+    for (size_t i = 0; i + 1 < blocks.size(); ++i) std::free(blocks[i]);
+    const long kept = resident_kib();
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("6_0", "ЕИМПРР"_w, ""), "ПРИМЕР"_w);
+    EXPECT_LT(resident_kib(), kept - 20000) << "KiB resident after the reading; before: " << kept;
+    std::free(blocks.back());
+#endif
 }
