@@ -710,19 +710,6 @@ TEST(IniFileTest, IdleIndexingTakesOneStepALengthAndChangesNoAnswer) {
     EXPECT_EQ(ini.ReadString("4_0", "АБВГ"_w), "ГВБА"_w);
 }
 
-namespace {
-
-// Resident memory of this process now, in KiB.
-long resident_kib() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
-
-}  // namespace
-
 // Catches a reading that leaves the memory the program freed before it (the
 // tables of the copy read before, an import's words) with the allocator: a
 // heap of small blocks is freed but for its last one, which keeps the
@@ -732,6 +719,14 @@ TEST(IniFileTest, AReadingGivesBackTheMemoryFreedBeforeIt) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "a sanitizer's allocator keeps freed memory on purpose";
 #else
+    // Resident memory of this process now, in KiB.
+    auto resident_kib = [] {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+        return 0L;
+    };
     TempDir dir;
     const std::string path = dir.file("b.INI");
     write_bytes(path, "[6_0]\r\nЕИМПРР=ПРИМЕР\r\n"_w);
