@@ -19,16 +19,6 @@ struct RunGroup {
     TEdit* field = nullptr;
 };
 
-// Room in the result list for as many words as the base has lines, of the
-// length of most words and then some, taken at once: grown step by step, a
-// quarter of a million words were copied again at each doubling. Room no
-// word reaches is never touched.
-void make_room(WordList& results, WordBase& base) {
-    constexpr size_t kRoomPerWord = 24;  // bytes
-    const size_t lines = base.ini().line_count();
-    results.reserve(lines, lines * kRoomPerWord);
-}
-
 RunGroup run_group(TForm1& f, RunKind kind) {
     switch (kind) {
         case TForm1::kAnagram:
@@ -88,7 +78,7 @@ void TForm1::start(RunKind kind) {
         state.results.clear();
         // Known letters find the most words (two letters: a quarter of the
         // base); for a few words the large page costs more than it saves.
-        if (kind == kKnownLetters) make_room(state.results, state.base);
+        if (kind == kKnownLetters) state.base.make_room_for_words(state.results);
         if (group.button) {
             group.button->setCaption("Стоп"_w);
             group.button->setEnabled(true);

@@ -493,6 +493,12 @@ bool WordBase::words_in_line(uint32_t line, int length, std::string_view& key,
            is_own_letter_key(key);
 }
 
+void WordBase::make_room_for_words(WordList& words) {
+    constexpr size_t kRoomPerWord = 24;  // bytes
+    const size_t lines = ini_.line_count();
+    words.reserve(lines, lines * kRoomPerWord);
+}
+
 int WordBase::add_words_of(std::string_view words, WordList& results) {
     return words.empty() ? 0 : split_words(words, results);
 }

@@ -108,6 +108,12 @@ class WordBase {
     // results, as find_anagrams_at does; returns how many.
     static int add_words_of(std::string_view words, WordList& results);
 
+    // Room in words for as many words as the base has lines, of the length
+    // of most words and then some, taken at once: a search that finds a
+    // quarter of the base would otherwise copy its list again at each
+    // doubling. Room no word reaches is never touched.
+    void make_room_for_words(WordList& words);
+
     // The key list the searches gather the keys of one length in (one search
     // runs at a time); it keeps its room from search to search.
     KeyList& search_keys() { return search_keys_; }

@@ -44,16 +44,6 @@ void write_words(const WordList& words, std::ostream& out) {
     flush();
 }
 
-// Room in words for as many words as the base has lines, of the length of
-// most words and then some, taken at once: grown step by step, a large
-// answer (a quarter of a million words) was copied again at each doubling.
-// Room no answer reaches is never touched.
-void make_room(WordList& words, OpenBase& base) {
-    constexpr size_t kRoomPerWord = 24;  // bytes
-    const size_t lines = base.words().ini().line_count();
-    words.reserve(lines, lines * kRoomPerWord);
-}
-
 // All of in; CliError when it cannot be read.
 std::string read_all(std::istream& in) {
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -71,7 +61,7 @@ int run_search_command(const CliOptions& o, CommandEnv& env) {
     CliRunContext ctx;
     WordList& words = env.room();
     words.clear();
-    make_room(words, base);
+    base.words().make_room_for_words(words);
     if (!run_search(o, base, ctx, words)) {
         io.err << "litomer-cli: stopped\n";
         return kExitInterrupted;

@@ -86,8 +86,10 @@ void WordList::push_back(std::string_view word) {
 
 void WordList::append(const WordList& other, size_t from, size_t to) {
     if (&other == this) {
-        const WordList copy(*this);
-        return append(copy, from, to);
+        // Growing may move the words being copied: the range is copied first.
+        WordList range;
+        range.append(other, from, to);
+        return append(range);
     }
     if (from > to || to > other.size()) throw std::out_of_range("WordList::append: no such words");
     if (from == to) return;
