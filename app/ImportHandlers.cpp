@@ -76,10 +76,13 @@ void TForm1::run_import(const std::function<AddFileText()>& open, const std::str
         // pump is due is asked once in kLinesPerClockRead lines (the first
         // line's pump is forced): reading the clock costs more than adding
         // a word on some machines, and the pump waits 5 ms between turns
-        // anyway.
+        // anyway. While a write of the base is under way, each line also
+        // writes a step of it (milliseconds): the clock is read after every
+        // line then, so the steps do not add up between two pumps.
         constexpr long long kLinesPerClockRead = 16;
         const auto show = [&](const ImportCounts& c) {
-            if (c.lines % kLinesPerClockRead != 1 || !ui::Application->PumpDue()) return;
+            if (c.lines % kLinesPerClockRead != 1 && !state.ini.write_under_way()) return;
+            if (!ui::Application->PumpDue()) return;
             set_counts(c);
             ui::Application->ProcessMessages();
         };

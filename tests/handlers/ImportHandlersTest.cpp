@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 
 #include "base/AddFile.h"
+#include "base/IniFile.h"
+#include "base/WordBase.h"
 #include "tests/handlers/HandlerFixture.h"
 #include "ui/TApplication.h"
 
@@ -128,6 +131,57 @@ TEST_F(ImportHandlersTest, TheCountsAreShownAtEveryPumpAndAfterTheLastLine) {
             EXPECT_EQ(at_pumps, texts);
         }
     }
+}
+
+// A write of the base that an import begins goes in steps of about a MiB,
+// one a line; the window pumps between them. Catches steps that add up
+// between two pumps (the clock was read only once in a number of lines):
+// the pumps during the write of a base of several MiB must each see its new
+// version a step longer.
+TEST_F(ImportHandlersTest, TheWindowPumpsBetweenTheStepsOfAWrite) {
+    using namespace std::chrono_literals;
+    struct RestoreClock {
+        ~RestoreClock() { ui::Application->setClock(nullptr); }
+    } restore;
+    {
+        // A base of about 4 MiB, written before the program starts.
+        end_program();
+        IniFile ini(base_path());
+        WordBase base(ini);
+        base.begin_batch();
+        for (int i = 0; i < 220000; ++i) base.add_word("переписывание"_w + IntToStr(i));
+        base.end_batch();
+    }
+    start_program();
+    ASSERT_GT(std::filesystem::file_size(base_path()), size_t{3} << 20);
+    std::string list;
+    for (int i = 0; i < 300; ++i) list += "кот"_w + IntToStr(i) + "\r\n";
+    write_add_file(list);
+    // The size of the new version at each pump that finds one being written
+    // while lines are still added (the last write, once they all are, has
+    // its pumps anyway).
+    const std::string name = std::filesystem::path(base_path()).filename().string() + ".";
+    const std::string last = "Из: 300 Залил: 300 Есть: 0"_w;
+    std::vector<uintmax_t> sizes;
+    bool watching = true;
+    QObject receiver;
+    std::function<void()> watch = [&] {
+        if (!watching) return;
+        if (panel(3) == last) return;
+        for (const auto& e : std::filesystem::directory_iterator(folder()))
+            if (e.path().filename().string().rfind(name, 0) == 0 && e.file_size() > 0 &&
+                (sizes.empty() || sizes.back() != e.file_size()))
+                sizes.push_back(e.file_size());
+        QMetaObject::invokeMethod(&receiver, watch, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&receiver, watch, Qt::QueuedConnection);
+    clock_step = 1h;  // a pump is due whenever asked
+    ui::Application->setClock(&stepping_clock);
+    f().Button6.Click();
+    watching = false;
+    EXPECT_EQ(boxes().messages, Texts{kDone});
+    ASSERT_GE(sizes.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()));
 }
 
 TEST_F(ImportHandlersTest, LineEndsOfEveryKindBlankLinesAndAnEmptyFile) {
