@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace litomer {
@@ -13,10 +14,16 @@ namespace litomer {
 struct FoundKeys {
     struct Key {
         uint32_t index;
-        size_t end;  // results.size() once its words were added
+        uint32_t end;  // results.size() once its words were added
     };
     // The end of a key whose words are still to be looked up.
-    static constexpr size_t kLookUp = SIZE_MAX;
+    static constexpr uint32_t kLookUp = UINT32_MAX;
+    // An end for results of that size; a list of as many words as kLookUp
+    // (no base holds that many) raises std::length_error.
+    static uint32_t end_at(size_t size) {
+        if (size >= kLookUp) throw std::length_error("FoundKeys: more words than a walk notes");
+        return static_cast<uint32_t>(size);
+    }
     std::vector<Key> keys;
     void clear() { keys.clear(); }
 };

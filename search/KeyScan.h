@@ -88,7 +88,7 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
             base.find_anagrams_at(keys, i, results);
         }
         keep_words(test, results, before);
-        out.keys.push_back({static_cast<uint32_t>(i), results.size()});
+        out.keys.push_back({static_cast<uint32_t>(i), FoundKeys::end_at(results.size())});
     };
     const size_t count = keys.size();
     if (from >= to) return;
@@ -155,17 +155,28 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
 template <class Test>
 void settle_found(WordBase& base, const KeyList& keys, const FoundKeys& found,
                   const WordList& words, const Test& test, FoundKeys& out, WordList& results) {
-    size_t from = 0;
-    for (const FoundKeys::Key& k : found.keys) {
-        if (k.end == FoundKeys::kLookUp) {
+    const std::vector<FoundKeys::Key>& all = found.keys;
+    size_t from = 0;  // the first word of words not taken yet
+    for (size_t k = 0; k < all.size();) {
+        if (all[k].end == FoundKeys::kLookUp) {
             const size_t before = results.size();
-            base.find_anagrams_at(keys, k.index, results);
+            base.find_anagrams_at(keys, all[k].index, results);
             keep_words(test, results, before);
-        } else {
-            results.append(words, from, k.end);
-            from = k.end;
+            out.keys.push_back({all[k].index, FoundKeys::end_at(results.size())});
+            ++k;
+            continue;
         }
-        out.keys.push_back({k.index, results.size()});
+        // The keys up to the next look-up have their words side by side in
+        // words: they are copied at once.
+        const size_t at = results.size();  // where words[from] goes
+        size_t run_end = k;
+        while (run_end < all.size() && all[run_end].end != FoundKeys::kLookUp) ++run_end;
+        FoundKeys::end_at(at + (all[run_end - 1].end - from));  // the last end is in range
+        for (; k < run_end; ++k)
+            out.keys.push_back({all[k].index, static_cast<uint32_t>(at + (all[k].end - from))});
+        const size_t to = all[k - 1].end;
+        results.append(words, from, to);
+        from = to;
     }
 }
 
@@ -230,7 +241,7 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
         FoundKeys our_keys;
         for (size_t k = out_mark; k < out.keys.size(); ++k) {
             FoundKeys::Key key = out.keys[k];
-            if (key.end != FoundKeys::kLookUp) key.end -= mark;
+            if (key.end != FoundKeys::kLookUp) key.end -= static_cast<uint32_t>(mark);
             our_keys.keys.push_back(key);
         }
         WordList our_words;
@@ -271,7 +282,8 @@ bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext&
     // The words of every key that passes go to results now; once the walk
     // ends, those of the keys whose turn did not come (after a stop), or
     // came after the base was read again (the keys are gone), are dropped.
-    FoundKeys found;
+    WalkHelper::CallerKeys room;
+    FoundKeys& found = room.keys();
     const size_t mark = results.size();
     find_passed_keys_on_two_threads<KeyFirst>(base, keys, length, backwards, need, wanted, found,
                                               results);

@@ -7,6 +7,7 @@
 #include "search/KeyScan.h"
 #include "search/Letters.h"
 #include "search/ProgressText.h"
+#include "search/WalkHelper.h"
 
 namespace litomer {
 
@@ -17,7 +18,8 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
     ProgressGuard guard;
     KeyList& keys = base.search_keys();
     keys.clear();
-    FoundKeys found;
+    WalkHelper::CallerKeys room;
+    FoundKeys& found = room.keys();
     const std::vector<FoundKeys::Key>& passed = found.keys;
     // A key passes when it holds the letters; its line is read first. Each
     // thread of a walk tests with a copy of its own.

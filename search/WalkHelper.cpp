@@ -15,6 +15,16 @@ WalkHelper& WalkHelper::get() {
     return *helper;
 }
 
+WalkHelper::CallerKeys::CallerKeys() : helper_(get()) {
+    LITOMER_CHECK(!helper_.caller_keys_held_, "two walks hold the caller's room for keys");
+    helper_.caller_keys_held_ = true;
+    helper_.caller_keys_.clear();
+}
+
+WalkHelper::CallerKeys::~CallerKeys() {
+    helper_.caller_keys_held_ = false;
+}
+
 void WalkHelper::run(std::function<void()> job) {
     std::unique_lock<std::mutex> lock(mutex_);
     LITOMER_CHECK(!busy_, "a walk helper's job run before the last one was waited for");

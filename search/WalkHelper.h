@@ -45,6 +45,23 @@ class WalkHelper {
     FoundKeys keys;
     WordList words;
 
+    // The room for the keys that a walk finds on the caller's thread, kept
+    // from walk to walk as the helper's is: a quarter of a million keys
+    // noted in a new vector each time cost more than copying their words.
+    // One walk holds it at a time (a second holder is a fault).
+    class CallerKeys {
+      public:
+        // Takes the room, emptied.
+        CallerKeys();
+        ~CallerKeys();
+        CallerKeys(const CallerKeys&) = delete;
+        CallerKeys& operator=(const CallerKeys&) = delete;
+        FoundKeys& keys() { return helper_.caller_keys_; }
+
+      private:
+        WalkHelper& helper_;
+    };
+
   private:
     WalkHelper() = default;
     void loop();
@@ -55,6 +72,8 @@ class WalkHelper {
     bool busy_ = false;
     double our_share_ = 0.5;  // of a shared walk's keys, the caller's
     pid_t owner_ = 0;         // the process whose thread this is; 0 before it starts
+    FoundKeys caller_keys_;   // see CallerKeys
+    bool caller_keys_held_ = false;
 };
 
 }  // namespace litomer

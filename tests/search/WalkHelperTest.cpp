@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 using namespace litomer;
@@ -40,4 +41,25 @@ TEST(WalkHelperTest, TheFasterThreadTakesMoreOfTheNextWalk) {
     EXPECT_EQ(helper.our_part(1000), 250u);
     for (int i = 0; i < 20; ++i) helper.note_pace(1000, 1ms, 1000, 1ms);
     EXPECT_NEAR(static_cast<double>(helper.our_part(1000)), 500, 2);
+}
+
+// Catches a room for the caller's keys that a walk finds holding the keys
+// of the walk before it, or that a second walk could take while the first
+// still notes its keys in it (the two would mix).
+TEST(WalkHelperTest, TheCallersRoomForKeysIsEmptiedForEachWalkAndHeldByOne) {
+    {
+        WalkHelper::CallerKeys room;
+        room.keys().keys.push_back({1, 2});
+        EXPECT_THROW(WalkHelper::CallerKeys second, std::logic_error);
+    }
+    WalkHelper::CallerKeys next;
+    EXPECT_TRUE(next.keys().keys.empty());
+}
+
+// Catches a walk that notes the end of a key's words in fewer bits than a
+// list of found words may count without saying so.
+TEST(WalkHelperTest, AnEndBeyondWhatAFoundKeyHoldsIsRefused) {
+    EXPECT_EQ(FoundKeys::end_at(FoundKeys::kLookUp - 1), FoundKeys::kLookUp - 1);
+    EXPECT_THROW(FoundKeys::end_at(FoundKeys::kLookUp), std::length_error);
+    EXPECT_THROW(FoundKeys::end_at(size_t{1} << 40), std::length_error);
 }
