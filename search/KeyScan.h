@@ -13,7 +13,6 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <exception>
@@ -149,42 +148,54 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
     }
 }
 
-// Adds the keys that a find_passed_keys with LookUpLater found to out, and
-// their words, taken from words, to results, in walking order; the words of
-// a key marked kLookUp are looked up now (those test does not keep dropped).
+// Adds the keys that a find_passed_keys with LookUpLater found, [first,
+// last), to out, and their words, taken from words from place from on (the
+// words of the keys before first end there), to results, in walking order;
+// the words of a key marked kLookUp are looked up now (those test does not
+// keep dropped).
 template <class Test>
-void settle_found(WordBase& base, const KeyList& keys, const FoundKeys& found,
-                  const WordList& words, const Test& test, FoundKeys& out, WordList& results) {
-    const std::vector<FoundKeys::Key>& all = found.keys;
-    size_t from = 0;  // the first word of words not taken yet
-    for (size_t k = 0; k < all.size();) {
-        if (all[k].end == FoundKeys::kLookUp) {
+void settle_found(WordBase& base, const KeyList& keys, const FoundKeys::Key* first,
+                  const FoundKeys::Key* last, size_t from, const WordList& words, const Test& test,
+                  FoundKeys& out, WordList& results) {
+    for (const FoundKeys::Key* k = first; k < last;) {
+        if (k->end == FoundKeys::kLookUp) {
             const size_t before = results.size();
-            base.find_anagrams_at(keys, all[k].index, results);
+            base.find_anagrams_at(keys, k->index, results);
             keep_words(test, results, before);
-            out.keys.push_back({all[k].index, FoundKeys::end_at(results.size())});
+            out.keys.push_back({k->index, FoundKeys::end_at(results.size())});
             ++k;
             continue;
         }
         // The keys up to the next look-up have their words side by side in
         // words: they are copied at once.
         const size_t at = results.size();  // where words[from] goes
-        size_t run_end = k;
-        while (run_end < all.size() && all[run_end].end != FoundKeys::kLookUp) ++run_end;
-        FoundKeys::end_at(at + (all[run_end - 1].end - from));  // the last end is in range
+        const FoundKeys::Key* run_end = k;
+        while (run_end < last && run_end->end != FoundKeys::kLookUp) ++run_end;
+        FoundKeys::end_at(at + (run_end[-1].end - from));  // the last end is in range
         for (; k < run_end; ++k)
-            out.keys.push_back({all[k].index, static_cast<uint32_t>(at + (all[k].end - from))});
-        const size_t to = all[k - 1].end;
+            out.keys.push_back({k->index, static_cast<uint32_t>(at + (k->end - from))});
+        const size_t to = run_end[-1].end;
         results.append(words, from, to);
         from = to;
     }
 }
 
+// As above for every key of found, whose words begin words.
+template <class Test>
+void settle_found(WordBase& base, const KeyList& keys, const FoundKeys& found,
+                  const WordList& words, const Test& test, FoundKeys& out, WordList& results) {
+    const FoundKeys::Key* first = found.keys.data();
+    settle_found(base, keys, first, first + found.keys.size(), 0, words, test, out, results);
+}
+
 // As find_passed_keys over every key of keys, when the keys are many with
-// the last part of the walk on another thread. While both threads walk,
-// they only read the base: the keys whose words must be looked up are
-// looked up once both are done. The other thread tests with a copy of
-// test: copies must share no working state.
+// the walk shared with another thread. The walk goes in blocks: we take
+// them from the first on, the other thread from the last back, until the
+// two meet, so that neither waits long for the other however the machine
+// shares its cores between them. While both threads walk, they only read
+// the base: the keys whose words must be looked up are looked up once both
+// are done. The other thread tests with a copy of test: copies must share
+// no working state.
 template <bool KeyFirst = false, class Test>
 void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int length,
                                      bool backwards, uint32_t need, Test& test, FoundKeys& out,
@@ -197,43 +208,53 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
                                    results);
         return;
     }
+    // Blocks of walking places: big enough that taking one costs nothing,
+    // small enough that the last ones even out the two threads.
+    constexpr size_t kBlockKeys = 4096;
+    const size_t blocks = (count + kBlockKeys - 1) / kBlockKeys;
+    auto walk_block = [&](const KeyList& list, size_t block, Test& t, FoundKeys& found,
+                          WordList& words) {
+        const size_t from = block * kBlockKeys, to = std::min(count, from + kBlockKeys);
+        find_passed_keys<KeyFirst, true>(base, list, length, from, to, backwards, need, t, found,
+                                         words);
+    };
     WalkHelper& helper = WalkHelper::get();
-    // Our part of the walk: as much as lets both threads end together, by
-    // the pace of each in the walks before.
-    const size_t ours = helper.our_part(count);
+    BlockClaims claims(blocks);
     const KeyList theirs = keys;  // a list of its own: a walk moves a list's hint
     FoundKeys& their_keys = helper.keys;
     WordList& their_words = helper.words;
+    // Where each block the other thread took begins in their keys and
+    // words, in the order taken (the last block first).
+    std::vector<WalkHelper::BlockStart>& their_blocks = helper.blocks;
     their_keys.clear();
     their_words.clear();
+    their_blocks.clear();
     Test their_test = test;
     std::exception_ptr failed;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration their_time{};
     helper.run([&] {
-        const Clock::time_point start = Clock::now();
         try {
-            find_passed_keys<KeyFirst, true>(base, theirs, length, ours, count, backwards, need,
-                                             their_test, their_keys, their_words);
+            size_t block = 0;
+            while (claims.take_last(block)) {
+                their_blocks.push_back({their_keys.keys.size(), their_words.size()});
+                walk_block(theirs, block, their_test, their_keys, their_words);
+            }
         } catch (...) {
             failed = std::current_exception();
+            claims.give_up();
         }
-        their_time = Clock::now() - start;
     });
-    // Our part goes straight to results.
+    // Our blocks go straight to results.
     const size_t mark = results.size(), out_mark = out.keys.size();
-    const Clock::time_point start = Clock::now();
     try {
-        find_passed_keys<KeyFirst, true>(base, keys, length, 0, ours, backwards, need, test, out,
-                                         results);
+        size_t block = 0;
+        while (claims.take_first(block)) walk_block(keys, block, test, out, results);
     } catch (...) {
+        claims.give_up();
         helper.wait();
         throw;
     }
-    const Clock::duration our_time = Clock::now() - start;
     helper.wait();
     if (failed) std::rethrow_exception(failed);
-    helper.note_pace(ours, our_time, count - ours, their_time);
     const auto later = [](const FoundKeys::Key& k) { return k.end == FoundKeys::kLookUp; };
     if (std::any_of(out.keys.begin() + static_cast<std::ptrdiff_t>(out_mark), out.keys.end(),
                     later)) {
@@ -252,7 +273,15 @@ void find_passed_keys_on_two_threads(WordBase& base, const KeyList& keys, int le
     }
     results.reserve(results.size() + their_words.size(),
                     results.text_size() + their_words.text_size());
-    settle_found(base, keys, their_keys, their_words, test, out, results);
+    // Their blocks follow ours in walking order from the one taken last.
+    const FoundKeys::Key* const their_first = their_keys.keys.data();
+    size_t keys_end = their_keys.keys.size();
+    for (size_t b = their_blocks.size(); b-- > 0;) {
+        const WalkHelper::BlockStart start = their_blocks[b];
+        settle_found(base, keys, their_first + start.keys, their_first + keys_end, start.words,
+                     their_words, test, out, results);
+        keys_end = start.keys;
+    }
 }
 
 // Gathers the keys of the length's bucket sections (ctx.pump() before each

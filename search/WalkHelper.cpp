@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -48,21 +47,6 @@ void WalkHelper::wait() {
     done_.wait(lock, [this] { return !busy_; });
 }
 
-size_t WalkHelper::our_part(size_t count) const {
-    return static_cast<size_t>(static_cast<double>(count) * our_share_);
-}
-
-void WalkHelper::note_pace(size_t ours, std::chrono::steady_clock::duration our_time, size_t theirs,
-                           std::chrono::steady_clock::duration their_time) {
-    if (ours == 0 || theirs == 0 || our_time.count() <= 0 || their_time.count() <= 0) return;
-    // Keys per unit of time on each thread; the share that would have ended
-    // both at once, half taken in to smooth out a walk disturbed by chance.
-    const double our_pace = static_cast<double>(ours) / static_cast<double>(our_time.count());
-    const double their_pace = static_cast<double>(theirs) / static_cast<double>(their_time.count());
-    const double share = our_pace / (our_pace + their_pace);
-    our_share_ = std::clamp((our_share_ + share) / 2, 0.25, 0.75);
-}
-
 void WalkHelper::loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -74,6 +58,39 @@ void WalkHelper::loop() {
         busy_ = false;
         done_.notify_one();
     }
+}
+
+BlockClaims::BlockClaims(size_t blocks) {
+    LITOMER_CHECK(blocks <= UINT32_MAX, "a walk of more blocks than its claims can count");
+    left_.store(blocks);
+}
+
+bool BlockClaims::take_first(size_t& block) {
+    uint64_t left = left_.load();
+    for (;;) {
+        const uint64_t first = left >> 32, end = left & UINT32_MAX;
+        if (first >= end) return false;
+        if (left_.compare_exchange_weak(left, ((first + 1) << 32) | end)) {
+            block = first;
+            return true;
+        }
+    }
+}
+
+bool BlockClaims::take_last(size_t& block) {
+    uint64_t left = left_.load();
+    for (;;) {
+        const uint64_t first = left >> 32, end = left & UINT32_MAX;
+        if (first >= end) return false;
+        if (left_.compare_exchange_weak(left, (first << 32) | (end - 1))) {
+            block = end - 1;
+            return true;
+        }
+    }
+}
+
+void BlockClaims::give_up() {
+    left_.store(0);
 }
 
 }  // namespace litomer

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <sys/types.h>
-#include <chrono>
+
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -31,19 +33,16 @@ class WalkHelper {
     // Returns once the job last run has ended.
     void wait();
 
-    // Of a walk over count keys shared with the helper, how many the
-    // caller's thread takes (the first ones) so that both end together, by
-    // the pace of each in the walks before (half at first).
-    size_t our_part(size_t count) const;
-    // The pace of a shared walk: ours keys in our_time on the caller's
-    // thread, theirs in their_time on the helper's.
-    void note_pace(size_t ours, std::chrono::steady_clock::duration our_time, size_t theirs,
-                   std::chrono::steady_clock::duration their_time);
-
     // Room for what a job finds, kept from job to job (only a job and the
-    // caller after its wait() touch it).
+    // caller after its wait() touch it): the keys, their words, and where
+    // the keys and words of each block of a walk the job took begin.
+    struct BlockStart {
+        size_t keys;
+        size_t words;
+    };
     FoundKeys keys;
     WordList words;
+    std::vector<BlockStart> blocks;
 
     // The room for the keys that a walk finds on the caller's thread, kept
     // from walk to walk as the helper's is: a quarter of a million keys
@@ -70,10 +69,29 @@ class WalkHelper {
     std::condition_variable wake_, done_;
     std::function<void()> job_;
     bool busy_ = false;
-    double our_share_ = 0.5;  // of a shared walk's keys, the caller's
-    pid_t owner_ = 0;         // the process whose thread this is; 0 before it starts
-    FoundKeys caller_keys_;   // see CallerKeys
+    pid_t owner_ = 0;        // the process whose thread this is; 0 before it starts
+    FoundKeys caller_keys_;  // see CallerKeys
     bool caller_keys_held_ = false;
+};
+
+// The blocks of a walk that two threads share: one takes them from the
+// first on, the other from the last back, until the two meet. Each block is
+// taken once, by one of them; either may give up the blocks not taken yet
+// (after a failure), and then neither takes another.
+class BlockClaims {
+  public:
+    // Blocks 0 to blocks - 1, fewer than 2^32.
+    explicit BlockClaims(size_t blocks);
+    // The first block not taken yet; false when none is left.
+    bool take_first(size_t& block);
+    // The last block not taken yet; false when none is left.
+    bool take_last(size_t& block);
+    void give_up();
+
+  private:
+    // The first block not taken, in the high half, and one past the last
+    // not taken, in the low half: both change in one step.
+    std::atomic<uint64_t> left_;
 };
 
 }  // namespace litomer

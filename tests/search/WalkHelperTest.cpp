@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using namespace litomer;
 using namespace std::chrono_literals;
@@ -27,20 +30,38 @@ TEST(WalkHelperTest, RunsEachJobOnItsOwnThreadAndWaitsForIt) {
     }
 }
 
-// Catches a split that does not follow the pace of the threads (the faster
-// gets more of the next walk), that swings to one side without bound, or
-// that a walk without a measurable time upsets.
-TEST(WalkHelperTest, TheFasterThreadTakesMoreOfTheNextWalk) {
-    WalkHelper& helper = WalkHelper::get();
-    for (int i = 0; i < 20; ++i) helper.note_pace(1000, 1ms, 1000, 2ms);  // ours twice as fast
-    EXPECT_NEAR(static_cast<double>(helper.our_part(3000)), 2000, 30);
-    helper.note_pace(1000, 0ms, 1000, 1ms);
-    helper.note_pace(0, 1ms, 1000, 1ms);
-    EXPECT_NEAR(static_cast<double>(helper.our_part(3000)), 2000, 30);
-    for (int i = 0; i < 20; ++i) helper.note_pace(1000, 100ms, 1000, 1ms);  // ours far slower
-    EXPECT_EQ(helper.our_part(1000), 250u);
-    for (int i = 0; i < 20; ++i) helper.note_pace(1000, 1ms, 1000, 1ms);
-    EXPECT_NEAR(static_cast<double>(helper.our_part(1000)), 500, 2);
+// Catches a block of a shared walk taken twice or by neither thread, taken
+// out of order on its side, or taken after the walk gave up: two threads
+// take blocks as fast as they can, each from its end.
+TEST(WalkHelperTest, EachBlockIsTakenOnceFromEitherEndUntilTheyMeet) {
+    for (size_t blocks : {size_t{0}, size_t{1}, size_t{2}, size_t{5000}}) {
+        SCOPED_TRACE(blocks);
+        BlockClaims claims(blocks);
+        std::vector<size_t> firsts, lasts;
+        std::thread other([&] {
+            size_t b = 0;
+            while (claims.take_last(b)) lasts.push_back(b);
+        });
+        size_t b = 0;
+        while (claims.take_first(b)) firsts.push_back(b);
+        other.join();
+        EXPECT_TRUE(std::is_sorted(firsts.begin(), firsts.end()));
+        EXPECT_TRUE(std::is_sorted(lasts.rbegin(), lasts.rend()));
+        std::vector<size_t> all = firsts;
+        all.insert(all.end(), lasts.rbegin(), lasts.rend());
+        std::vector<size_t> expected(blocks);
+        std::iota(expected.begin(), expected.end(), size_t{0});
+        EXPECT_EQ(all, expected);
+    }
+    BlockClaims claims(10);
+    size_t b = 0;
+    ASSERT_TRUE(claims.take_first(b));
+    ASSERT_TRUE(claims.take_last(b));
+    EXPECT_EQ(b, 9u);
+    claims.give_up();
+    EXPECT_FALSE(claims.take_first(b));
+    EXPECT_FALSE(claims.take_last(b));
+    EXPECT_THROW(BlockClaims(size_t{1} << 32), std::logic_error);
 }
 
 // Catches a room for the caller's keys that a walk finds holding the keys
