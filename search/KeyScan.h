@@ -108,7 +108,8 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
         size_t m = 0;
         if (keys.current()) {
             const uint32_t* masks = keys.masks_by_line();
-            for (; n < end; ++n) {
+            // A run at a time: its keys stand on consecutive lines.
+            while (n < end) {
                 const size_t i = at(n);
                 if (backwards)
                     while (i < keys.run_start(run)) --run;
@@ -116,9 +117,24 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
                     while (i >= keys.run_end(run)) ++run;
                 const uint32_t line =
                     keys.run_line(run) + static_cast<uint32_t>(i - keys.run_start(run));
-                left[m] = static_cast<uint32_t>(i);
-                left_line[m] = line;
-                m += (masks[line] & need) == need;
+                const size_t in_run =
+                    backwards ? i - keys.run_start(run) + 1 : keys.run_end(run) - i;
+                const size_t take = std::min(in_run, end - n);
+                const auto first = static_cast<uint32_t>(i);
+                if (backwards) {
+                    for (uint32_t k = 0; k < take; ++k) {
+                        left[m] = first - k;
+                        left_line[m] = line - k;
+                        m += (masks[line - k] & need) == need;
+                    }
+                } else {
+                    for (uint32_t k = 0; k < take; ++k) {
+                        left[m] = first + k;
+                        left_line[m] = line + k;
+                        m += (masks[line + k] & need) == need;
+                    }
+                }
+                n += take;
             }
         } else {
             for (; n < end; ++n) left[m++] = static_cast<uint32_t>(at(n));  // gone: tested
