@@ -12,6 +12,24 @@ FoldedMultiset::FoldedMultiset(std::string_view letters, bool yo_as_e)
     // A key may hold either of ё and е for the other: the summary cannot
     // say which one it must hold.
     if (yo_as_e) mask_ &= ~((1u << (kUpperE & 31)) | (1u << (kUpperYo & 31)));
+    singles_ = true;
+    for (char c : letters) {
+        const unsigned char u = upper_letter(c, yo_as_e);
+        singles_ =
+            singles_ && u >= 0xC0 && u <= 0xDF && need_[u] == 1 && !(yo_as_e && u == kUpperE);
+    }
+}
+
+bool FoldedMultiset::contained_in_after_mask(std::string_view key) const {
+    if (total_ > key.size()) return false;
+    if (singles_) {
+        // Bytes 0xC0..0xFF are а..я in either case, each with a mask bit of
+        // its own: the mask told the truth.
+        bool russian = true;
+        for (char c : key) russian &= static_cast<unsigned char>(c) >= 0xC0;
+        if (russian) return true;
+    }
+    return contained_in(key);
 }
 
 bool FoldedMultiset::contained_in(std::string_view key) const {

@@ -16,6 +16,9 @@ class FoldedMultiset {
     // True when every letter occurs in key (any case) at least as often as
     // in the letters given.
     bool contained_in(std::string_view key) const;
+    // As contained_in, for a key whose letter_mask holds every bit of
+    // mask(): quicker when the mask alone can tell.
+    bool contained_in_after_mask(std::string_view key) const;
     // False when a key with that letter_mask cannot hold the letters.
     bool may_be_in(uint32_t key_letters) const { return (key_letters & mask_) == mask_; }
     // The bits may_be_in asks of a key's letter_mask.
@@ -28,6 +31,9 @@ class FoldedMultiset {
     size_t total_ = 0;
     bool yo_as_e_ = false;
     uint32_t mask_ = 0;
+    // Every letter one of А..Я, none twice, and none the е that ё may stand
+    // for: the mask bits then say all.
+    bool singles_ = false;
 };
 
 }  // namespace litomer

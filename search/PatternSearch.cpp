@@ -24,7 +24,8 @@ struct PatternTest {
     WordPattern pattern;
 
     bool operator()(std::string_view key) const {
-        if (!known.contained_in(key)) return false;
+        // The scan asked the key's mask for the bits of known first.
+        if (!known.contained_in_after_mask(key)) return false;
         if (any_excluded)
             for (char c : key)
                 if (excluded[upper_letter(c, yo_as_e)]) return false;

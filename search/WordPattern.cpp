@@ -63,29 +63,44 @@ WordPattern::WordPattern(std::string_view text, char unknown, bool yo_as_e) {
         signs_.push_back(sign);
     }
     if (fixed_ == 0) throw PatternError("pattern needs at least one letter or unknown");
+    while (head_ < signs_.size() && !signs_[head_].run) ++head_;
+    if (runs_ > 0)
+        while (!signs_[signs_.size() - 1 - tail_].run) ++tail_;
 }
 
 bool WordPattern::matches(std::string_view word) const {
-    if (word.size() < fixed_ || (runs_ == 0 && word.size() != fixed_)) return false;
-    // Glob matching: on a mismatch, the last run takes one more character.
-    size_t s = 0, w = 0;
-    size_t run_sign = signs_.size(), run_word = 0;
-    while (w < word.size()) {
-        if (s < signs_.size() && signs_[s].run) {
+    const size_t n = word.size();
+    if (n < fixed_ || (runs_ == 0 && n != fixed_)) return false;
+    // The signs at the ends take the characters at the ends: those are
+    // looked at first, and most words that do not fit fail there (the word
+    // is at least fixed_ long, so the two ends do not overlap).
+    const size_t last = signs_.size() - tail_;
+    for (size_t k = 0; k < tail_; ++k)
+        if (!signs_[last + k].takes[byte_of(word[n - tail_ + k])]) return false;
+    for (size_t k = 0; k < head_; ++k)
+        if (!signs_[k].takes[byte_of(word[k])]) return false;
+    if (runs_ == 0) return true;
+    // Glob matching of the middle, from the first run to the last: on a
+    // mismatch, the last run takes one more character.
+    const size_t w_end = n - tail_;
+    size_t s = head_, w = head_;
+    size_t run_sign = last, run_word = 0;
+    while (w < w_end) {
+        if (s < last && signs_[s].run) {
             run_sign = s++;
             run_word = w;
-        } else if (s < signs_.size() && signs_[s].takes[byte_of(word[w])]) {
+        } else if (s < last && signs_[s].takes[byte_of(word[w])]) {
             ++s;
             ++w;
-        } else if (run_sign < signs_.size()) {
+        } else if (run_sign < last) {
             s = run_sign + 1;
             w = ++run_word;
         } else {
             return false;
         }
     }
-    while (s < signs_.size() && signs_[s].run) ++s;
-    return s == signs_.size();
+    while (s < last && signs_[s].run) ++s;
+    return s == last;
 }
 
 }  // namespace litomer

@@ -57,6 +57,10 @@ class WordPattern {
     std::vector<Sign> signs_;
     size_t fixed_ = 0;
     size_t runs_ = 0;
+    // The signs before the first run and those after the last (none with
+    // no run): each takes one character at its end of the word.
+    size_t head_ = 0;
+    size_t tail_ = 0;
     std::string known_;
     bool plain_ = true;
 };

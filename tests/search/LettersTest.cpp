@@ -1,6 +1,7 @@
 #include "tests/support/Cp1251Printer.h"  // first: before GoogleTest
 
 #include "base/LetterKey.h"
+#include "search/FoldedMultiset.h"
 #include "search/Letters.h"
 
 #include "text/Text.h"
@@ -119,6 +120,27 @@ TEST(LettersTest, TestAfterTheMaskAgreesWithTheCount) {
             if (!wanted.may_be_in(letter_mask(key))) continue;
             EXPECT_EQ(wanted.contained_in_upper_after_mask(key), wanted.contained_in_upper(key))
                 << "letters " << l << ", key " << k;
+        }
+    }
+}
+
+// As above for the letters a pattern gives (any case), with and without ё
+// read as е: where е cannot be told from ё by the mask, the count decides.
+TEST(LettersTest, FoldedTestAfterTheMaskAgreesWithTheCount) {
+    const char* letters[] = {"ость", "ОСТЬ", "ая", "е", "ё", "её", "ёлк", "рр", "ф-", "w", ""};
+    const char* keys[] = {"ОСТЬ", "КОСТЬ", "ость", "ЕЛКА", "ЁЛКА", "ЁЕ", "ЕЕ",  "ИЙ",
+                          "ЁИ",   "РР",    "ФЫ-",  "WA",   "",     "АЯ", "ЯЯА", "ТЬСО"};
+    for (bool yo : {false, true}) {
+        for (const char* l : letters) {
+            const FoldedMultiset wanted(utf8_to_cp1251(l), yo);
+            EXPECT_EQ(wanted.contained_in_after_mask(""), wanted.contained_in(""))
+                << "letters " << l << ", a key that is gone";
+            for (const char* k : keys) {
+                const std::string key = utf8_to_cp1251(k);
+                if (!wanted.may_be_in(letter_mask(key))) continue;
+                EXPECT_EQ(wanted.contained_in_after_mask(key), wanted.contained_in(key))
+                    << "letters " << l << ", key " << k << (yo ? ", ё as е" : "");
+            }
         }
     }
 }

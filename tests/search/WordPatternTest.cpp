@@ -2,7 +2,14 @@
 
 #include "search/WordPattern.h"
 
+#include <random>
+#include <string>
+#include <vector>
+
+#include "text/Text.h"
+
 using namespace litomer;
+using namespace litomer::literals;
 
 namespace {
 
@@ -57,6 +64,53 @@ TEST(WordPatternTest, WhichWordsFit) {
     for (const Case& c : cases) {
         EXPECT_EQ(fits(c.pattern, c.word, c.yo), c.fits)
             << c.pattern << " / " << c.word << (c.yo ? " yo" : "");
+    }
+}
+
+// Whether word fits pattern, worked out sign by sign over every split of the
+// word: letters ("а", "б", either case), "+" one character, "*" any run.
+bool fits_by_model(std::string_view pattern, std::string_view word) {
+    // can[j]: the signs so far take exactly the first j characters.
+    std::vector<char> can(word.size() + 1, 0);
+    can[0] = 1;
+    for (const char sign : pattern) {
+        std::vector<char> next(word.size() + 1, 0);
+        for (size_t j = 0; j <= word.size(); ++j) {
+            if (sign == '*')
+                next[j] = can[j] || (j > 0 && next[j - 1]);
+            else if (j > 0)
+                next[j] =
+                    can[j - 1] && (sign == '+' || ansi_lower(sign) == ansi_lower(word[j - 1]));
+        }
+        can.swap(next);
+    }
+    return can[word.size()] != 0;
+}
+
+// Catches a match that goes wrong where runs meet the signs at the ends of
+// a pattern, or ends that overlap in a short word: random patterns of two
+// letters, unknowns and runs against every short word of three letters,
+// compared with the model.
+TEST(WordPatternTest, RandomPatternsFitTheWordsTheModelSays) {
+    const std::string signs = "аБ+*"_w, letters = "абв"_w;
+    std::mt19937 random(7);
+    std::vector<std::string> words{""};
+    for (size_t from = 0, length = 0; length < 7; ++length) {
+        const size_t to = words.size();
+        for (size_t i = from; i < to; ++i)
+            for (char c : letters) words.push_back(words[i] + c);
+        from = to;
+    }
+    int patterns = 0;
+    while (patterns < 400) {
+        std::string pattern;
+        const size_t length = 1 + random() % 7;
+        for (size_t i = 0; i < length; ++i) pattern += signs[random() % signs.size()];
+        if (pattern.find_first_not_of('*') == std::string::npos) continue;  // cannot be read
+        ++patterns;
+        const WordPattern p(pattern, '+', false);
+        for (const std::string& w : words)
+            ASSERT_EQ(p.matches(w), fits_by_model(pattern, w)) << pattern << " / " << w;
     }
 }
 
