@@ -24,6 +24,7 @@
 
 #include "base/KeyList.h"
 #include "base/WordBase.h"
+#include "search/BlockClaims.h"
 #include "search/FoundKeys.h"
 #include "search/RunContext.h"
 #include "search/WalkHelper.h"
