@@ -7,9 +7,7 @@
 
 #include <sys/types.h>
 
-#include <atomic>
 #include <condition_variable>
-#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
