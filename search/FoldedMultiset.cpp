@@ -23,11 +23,8 @@ FoldedMultiset::FoldedMultiset(std::string_view letters, bool yo_as_e)
 bool FoldedMultiset::contained_in_after_mask(std::string_view key) const {
     if (total_ > key.size()) return false;
     if (singles_) {
-        // Bytes 0xC0..0xFF are а..я in either case, each with a mask bit of
-        // its own: the mask told the truth.
-        bool russian = true;
-        for (char c : key) russian &= static_cast<unsigned char>(c) >= 0xC0;
-        if (russian) return true;
+        // Then the mask told the truth.
+        if (only_plain_russian_letters(key)) return true;
     }
     return contained_in(key);
 }

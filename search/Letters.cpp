@@ -1,6 +1,7 @@
 #include "search/Letters.h"
 
 #include "base/LetterKey.h"
+#include "search/RussianLetters.h"
 
 #include "text/Text.h"
 
@@ -75,11 +76,8 @@ bool LetterMultiset::contained_in_upper(std::string_view key) const {
 bool LetterMultiset::contained_in_upper_after_mask(std::string_view key) const {
     if (total_ > key.size()) return false;
     if (singles_) {
-        // Bytes 0xC0..0xFF are а..я in either case, each with a mask bit of
-        // its own: the mask told the truth.
-        bool russian = true;
-        for (char c : key) russian &= byte_of(c) >= 0xC0;
-        if (russian) return true;
+        // Then the mask told the truth.
+        if (only_plain_russian_letters(key)) return true;
     }
     return test<true>(key);
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace litomer {
 
@@ -30,6 +31,14 @@ inline bool is_russian_vowel(char c) {
 }
 inline bool is_russian_consonant(char c) {
     return letters_detail::tables().consonant[static_cast<unsigned char>(c)];
+}
+
+// True when every byte of text is one of а..я in either case (0xC0..0xFF,
+// no ё): letters each with a letter_mask bit of its own.
+inline bool only_plain_russian_letters(std::string_view text) {
+    bool plain = true;
+    for (char c : text) plain &= static_cast<unsigned char>(c) >= 0xC0;
+    return plain;
 }
 
 // Upper case by the Windows-1251 rules; with yo_as_e, Ё and ё become Е.

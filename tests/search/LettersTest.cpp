@@ -1,5 +1,9 @@
 #include "tests/support/Cp1251Printer.h"  // first: before GoogleTest
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
 #include "base/LetterKey.h"
 #include "search/FoldedMultiset.h"
 #include "search/Letters.h"
@@ -101,46 +105,49 @@ TEST(LettersTest, QuickTestNeverRefusesAKeyThatHoldsTheLetters) {
 
 namespace {
 
+// Catches a test after the mask that answers otherwise than the counting
+// test: both are asked of a key that is gone (it reads as empty and passes
+// any mask) and of every key whose mask passed.
+template <class Wanted, class AfterMask, class Count>
+void expect_same_after_mask(const Wanted& wanted, AfterMask after_mask, Count count,
+                            std::initializer_list<const char*> keys, const std::string& what) {
+    EXPECT_EQ(after_mask(""), count("")) << what << ", a key that is gone";
+    for (const char* k : keys) {
+        const std::string key = utf8_to_cp1251(k);
+        if (!wanted.may_be_in(letter_mask(key))) continue;
+        EXPECT_EQ(after_mask(key), count(key)) << what << ", key " << k;
+    }
+}
+
 // The test after the mask answers as the counting test for every key whose
 // mask passed: where the mask alone decides (Russian letters, none wanted
 // twice) and where it cannot (Ё shares И's bit, a hyphen or a Latin letter
 // shares a Russian letter's, a letter is wanted twice, the key is too short
 // or gone).
 TEST(LettersTest, TestAfterTheMaskAgreesWithTheCount) {
-    const char* letters[] = {"АЯ", "АПЕЛЬСИН", "РРЕМ", "И", "Ё", "ЁИ", "Ф-", "", "ЯЯ"};
-    const char* keys[] = {"АЯ", "АЯЯ", "ая", "АЕИЛНПСЬ", "ЕМРР", "ЕМР",  "ЁКЛА", "ЁИ",      "ИЙ",
-                          "Ё",  "-ФЫ", "Ф",  "",         "ЁЯ",   "АВЯ-", "А",    "аeльпсин"};
-    for (const char* l : letters) {
+    for (const char* l : {"АЯ", "АПЕЛЬСИН", "РРЕМ", "И", "Ё", "ЁИ", "Ф-", "", "ЯЯ"}) {
         const LetterMultiset wanted(utf8_to_cp1251(l));
-        // A key that is gone reads as empty and passes any mask.
-        EXPECT_EQ(wanted.contained_in_upper_after_mask(""), wanted.contained_in_upper(""))
-            << "letters " << l << ", a key that is gone";
-        for (const char* k : keys) {
-            const std::string key = utf8_to_cp1251(k);
-            if (!wanted.may_be_in(letter_mask(key))) continue;
-            EXPECT_EQ(wanted.contained_in_upper_after_mask(key), wanted.contained_in_upper(key))
-                << "letters " << l << ", key " << k;
-        }
+        expect_same_after_mask(
+            wanted, [&](std::string_view k) { return wanted.contained_in_upper_after_mask(k); },
+            [&](std::string_view k) { return wanted.contained_in_upper(k); },
+            {"АЯ", "АЯЯ", "ая", "АЕИЛНПСЬ", "ЕМРР", "ЕМР", "ЁКЛА", "ЁИ", "ИЙ", "Ё", "-ФЫ", "Ф", "",
+             "ЁЯ", "АВЯ-", "А", "аeльпсин"},
+            std::string("letters ") + l);
     }
 }
 
 // As above for the letters a pattern gives (any case), with and without ё
 // read as е: where е cannot be told from ё by the mask, the count decides.
 TEST(LettersTest, FoldedTestAfterTheMaskAgreesWithTheCount) {
-    const char* letters[] = {"ость", "ОСТЬ", "ая", "е", "ё", "её", "ёлк", "рр", "ф-", "w", ""};
-    const char* keys[] = {"ОСТЬ", "КОСТЬ", "ость", "ЕЛКА", "ЁЛКА", "ЁЕ", "ЕЕ",  "ИЙ",
-                          "ЁИ",   "РР",    "ФЫ-",  "WA",   "",     "АЯ", "ЯЯА", "ТЬСО"};
     for (bool yo : {false, true}) {
-        for (const char* l : letters) {
+        for (const char* l : {"ость", "ОСТЬ", "ая", "е", "ё", "её", "ёлк", "рр", "ф-", "w", ""}) {
             const FoldedMultiset wanted(utf8_to_cp1251(l), yo);
-            EXPECT_EQ(wanted.contained_in_after_mask(""), wanted.contained_in(""))
-                << "letters " << l << ", a key that is gone";
-            for (const char* k : keys) {
-                const std::string key = utf8_to_cp1251(k);
-                if (!wanted.may_be_in(letter_mask(key))) continue;
-                EXPECT_EQ(wanted.contained_in_after_mask(key), wanted.contained_in(key))
-                    << "letters " << l << ", key " << k << (yo ? ", ё as е" : "");
-            }
+            expect_same_after_mask(
+                wanted, [&](std::string_view k) { return wanted.contained_in_after_mask(k); },
+                [&](std::string_view k) { return wanted.contained_in(k); },
+                {"ОСТЬ", "КОСТЬ", "ость", "ЕЛКА", "ЁЛКА", "ЁЕ", "ЕЕ", "ИЙ", "ЁИ", "РР", "ФЫ-", "WA",
+                 "", "АЯ", "ЯЯА", "ТЬСО"},
+                std::string("letters ") + l + (yo ? ", ё as е" : ""));
         }
     }
 }
