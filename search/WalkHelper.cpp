@@ -1,5 +1,6 @@
 #include "search/WalkHelper.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <thread>
@@ -8,6 +9,27 @@
 #include "base/Check.h"
 
 namespace litomer {
+
+namespace {
+
+// Moves the calling thread off cpu when it is running there and may run
+// elsewhere, then gives it back every processor it had. A helper woken by
+// its caller may be put on the caller's own processor, the other one idle:
+// where the system reports no cache shared between processors it looks no
+// further, and it then keeps the two threads together, each taking turns,
+// for tens of milliseconds, a walk on two threads slower than on one.
+void step_off(int cpu) {
+    if (cpu < 0 || ::sched_getcpu() != cpu) return;
+    cpu_set_t allowed;
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    if (!CPU_ISSET(cpu, &allowed) || CPU_COUNT(&allowed) < 2) return;
+    cpu_set_t others = allowed;
+    CPU_CLR(cpu, &others);
+    if (::sched_setaffinity(0, sizeof others, &others) != 0) return;
+    ::sched_setaffinity(0, sizeof allowed, &allowed);
+}
+
+}  // namespace
 
 WalkHelper& WalkHelper::get() {
     static WalkHelper* helper = new WalkHelper;
@@ -38,6 +60,7 @@ void WalkHelper::run(std::function<void()> job) {
         std::thread(&WalkHelper::loop, this).detach();
     }
     job_ = std::move(job);
+    caller_cpu_ = ::sched_getcpu();
     busy_ = true;
     wake_.notify_one();
 }
@@ -52,7 +75,9 @@ void WalkHelper::loop() {
     for (;;) {
         wake_.wait(lock, [this] { return busy_; });
         std::function<void()> job = std::move(job_);
+        const int caller_cpu = caller_cpu_;
         lock.unlock();
+        step_off(caller_cpu);
         job();
         lock.lock();
         busy_ = false;

@@ -25,8 +25,10 @@ class WalkHelper {
     static WalkHelper& get();
 
     // Runs job on the helper thread; one job at a time, each followed by a
-    // wait(). In a process forked from the one that started the thread
-    // (which the child lacks), the job runs at once on the caller's.
+    // wait(). The job runs off the caller's processor where another is
+    // allowed: the two are meant to walk side by side. In a process forked
+    // from the one that started the thread (which the child lacks), the job
+    // runs at once on the caller's.
     void run(std::function<void()> job);
     // Returns once the job last run has ended.
     void wait();
@@ -67,6 +69,7 @@ class WalkHelper {
     std::condition_variable wake_, done_;
     std::function<void()> job_;
     bool busy_ = false;
+    int caller_cpu_ = -1;    // the processor the job was run from (see step_off)
     pid_t owner_ = 0;        // the process whose thread this is; 0 before it starts
     FoundKeys caller_keys_;  // see CallerKeys
     bool caller_keys_held_ = false;
