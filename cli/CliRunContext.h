@@ -30,6 +30,7 @@ class CliRunContext : public RunContext {
     void pump() override {}
     // Nothing to pump: the flag is read once.
     size_t pump_many(size_t n) override { return n == 0 || running() ? n : 1; }
+    bool wants_pumps() const override { return false; }
     bool running() const override { return !stop_requested(); }
     void progress(const std::string& text) override { (void)text; }
 };

@@ -60,6 +60,19 @@ inline bool gather_keys_of_length(WordBase& base, int length, RunContext& ctx) {
     return true;
 }
 
+// Where the words that a walk over keys found end once every found key's
+// turn has come, when no turn needs to be taken one key at a time: the
+// context takes no pumps (RunContext::wants_pumps), nothing stopped the
+// search, and the base was not read again (the keys are current). found is
+// in walking order, its words from mark on. Otherwise false: the keys are
+// then gone over in turn.
+inline bool words_kept_at_once(const RunContext& ctx, const KeyList& keys,
+                               const std::vector<FoundKeys::Key>& found, size_t mark, size_t& end) {
+    if (ctx.wants_pumps() || !keys.current() || !ctx.running()) return false;
+    end = found.empty() ? mark : found.back().end;
+    return true;
+}
+
 // The keys at walking places [from, to) of keys (gathered for that length;
 // walking place n is key n, or key count-1-n when backwards) whose
 // letter_mask holds every bit of need and that pass the test, added to out
@@ -334,6 +347,12 @@ bool scan_keys_of_length(WordBase& base, int length, bool backwards, RunContext&
     find_passed_keys_on_two_threads<KeyFirst>(base, keys, length, backwards, need, wanted, found,
                                               results);
     const std::vector<FoundKeys::Key>& passed = found.keys;
+    size_t all = 0;
+    if (words_kept_at_once(ctx, keys, passed, mark, all)) {
+        results.resize(all);
+        keys.clear();
+        return true;
+    }
     auto place = [&](size_t i) { return backwards ? count - 1 - i : i; };
     size_t kept = mark;  // the words of the keys whose turn came
     bool gone = false;

@@ -44,6 +44,12 @@ bool search_known_letters(WordBase& base, std::string_view letters, int n, int l
         const size_t mark = results.size();
         find_passed_keys_on_two_threads<true>(base, keys, length, true, wanted.mask(), holds, found,
                                               results);
+        size_t all = 0;
+        if (words_kept_at_once(ctx, keys, passed, mark, all)) {
+            results.resize(all);
+            keys.clear();
+            continue;
+        }
         size_t kept = mark;  // the words of the keys whose turn came
         bool gone = false;
         // p = 100 - idx*100/count changes only when idx falls below the first

@@ -28,6 +28,11 @@ class RunContext {
         }
         return n;
     }
+    // Whether pumps and progress texts do anything here. A context with no
+    // window to pump and no panel to show (the terminal) says no: an engine
+    // may then take the words of every key it found at once, where it would
+    // go over the keys one by one to pump for each.
+    virtual bool wants_pumps() const { return true; }
     // The search-running flag: the engine goes on only while it is set.
     virtual bool running() const = 0;
     // Show text on the progress panel.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/LetterKey.h"
+#include "search/KnownLettersSearch.h"
 #include "search/Letters.h"
 #include "search/TileRack.h"
 #include "tests/search/SearchTestSupport.h"
@@ -167,6 +168,52 @@ TEST_F(ManyKeys, TwoThreadsFindWhatOneFinds) {
             EXPECT_LT(kept.size(), all_words.size());
         }
     }
+}
+
+// A context as the terminal's: nothing to pump, no progress to show.
+class NoPumps : public RecordingContext {
+  public:
+    bool wants_pumps() const override { return false; }
+};
+
+// Catches words lost, doubled or kept against the test when a search takes
+// every found key's words at once for a context that takes no pumps: the
+// words are those of a search that pumps for each key, forwards and
+// backwards, with a test that keeps only some words, and for the known
+// letters; a stop still ends the search.
+TEST_F(ManyKeys, AContextWithoutPumpsGetsTheWordsOfOneThatPumps) {
+    struct KeepSome {
+        bool operator()(std::string_view key) const { return key[0] != key[2]; }
+        bool keep(std::string_view word) const {
+            return static_cast<unsigned char>(word[0]) < 0xEF;
+        }
+    };
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "backwards" : "forwards");
+        RecordingContext pumping;
+        NoPumps terminal;
+        WordList pumped{"before"}, at_once{"before"};
+        ASSERT_TRUE(
+            scan_keys_of_length<true>(b.base, 5, backwards, pumping, 0, KeepSome{}, pumped));
+        ASSERT_TRUE(
+            scan_keys_of_length<true>(b.base, 5, backwards, terminal, 0, KeepSome{}, at_once));
+        EXPECT_GT(pumped.size(), 1000u);
+        EXPECT_EQ(at_once, pumped);
+    }
+    RecordingContext pumping;
+    NoPumps terminal;
+    WordList pumped, at_once;
+    ASSERT_TRUE(search_known_letters(b.base, "ЖЖ"_w, 2, 5, pumping, pumped));
+    ASSERT_TRUE(search_known_letters(b.base, "ЖЖ"_w, 2, 5, terminal, at_once));
+    EXPECT_GT(pumped.size(), 5u);
+    EXPECT_EQ(at_once, pumped);
+
+    NoPumps stopped;
+    stopped.flag = false;
+    WordList none;
+    EXPECT_FALSE(search_known_letters(b.base, "ЖЖ"_w, 2, 5, stopped, none));
+    EXPECT_FALSE(scan_keys_of_length<true>(b.base, 5, false, stopped, 0, KeepSome{}, none));
+    EXPECT_TRUE(none.empty());
 }
 
 // Catches a failed test on either thread that ends the program (an
