@@ -23,9 +23,10 @@ namespace litomer::cli {
 namespace {
 
 // The words in UTF-8, a line each, converted into one buffer that is
-// written whenever it is nearly full.
+// written whenever it is nearly full: a buffer larger than the output's own,
+// so that it goes out without a copy there.
 void write_words(const WordList& words, std::ostream& out) {
-    std::vector<char> buffer(size_t{1} << 16);
+    std::vector<char> buffer(size_t{1} << 18);
     size_t used = 0;
     auto flush = [&] {
         out.write(buffer.data(), static_cast<std::streamsize>(used));

@@ -22,9 +22,7 @@ FdOutput::~FdOutput() {
     drain();
 }
 
-bool FdOutput::drain() {
-    const char* at = pbase();
-    const char* const end = pptr();
+void FdOutput::write_all(const char* at, const char* const end) {
     while (error_ == 0 && at < end) {
         const ssize_t n = ::write(fd_, at, static_cast<size_t>(end - at));
         if (n < 0 && errno == EINTR) continue;
@@ -36,6 +34,10 @@ bool FdOutput::drain() {
             at += n;
         }
     }
+}
+
+bool FdOutput::drain() {
+    write_all(pbase(), pptr());
     // What could not be written is dropped: the stream reports the failure.
     setp(buffer_.data(), buffer_.data() + buffer_.size());
     return error_ == 0;
@@ -48,6 +50,13 @@ FdOutput::int_type FdOutput::overflow(int_type c) {
         pbump(1);
     }
     return traits_type::not_eof(c);
+}
+
+std::streamsize FdOutput::xsputn(const char* s, std::streamsize n) {
+    if (n < static_cast<std::streamsize>(buffer_.size())) return std::streambuf::xsputn(s, n);
+    if (!drain()) return 0;
+    write_all(s, s + n);
+    return error_ == 0 ? n : 0;
 }
 
 int FdOutput::sync() {

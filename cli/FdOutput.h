@@ -25,9 +25,15 @@ class FdOutput : public std::streambuf {
   protected:
     int_type overflow(int_type c) override;
     int sync() override;
+    // A text of at least the buffer's size goes out straight from where it
+    // is, after what the buffer holds: a quarter of a million words is no
+    // copy more.
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
 
   private:
     bool drain();
+    // Writes [at, end) whole unless a write fails (see error()).
+    void write_all(const char* at, const char* end);
 
     int fd_;
     int error_ = 0;
