@@ -47,9 +47,16 @@ LetterMultiset::LetterMultiset(std::string_view letters)
     : total_(letters.size()), mask_(letter_mask(letters)) {
     for (char c : letters) ++need_[byte_of(c)];
     left_ = need_;
-    singles_ = true;
-    for (char c : letters)
-        singles_ = singles_ && byte_of(c) >= 0xC0 && byte_of(c) <= 0xDF && need_[byte_of(c)] == 1;
+    plain_ = true;
+    for (char c : letters) plain_ = plain_ && byte_of(c) >= 0xC0 && byte_of(c) <= 0xDF;
+    for (int b = 0xC0; plain_ && b <= 0xDF; ++b) {
+        if (need_[b] < 2) continue;
+        if (repeated_count_ == kMostRepeated) {
+            plain_ = false;  // too many to count one by one: the whole test is made
+            break;
+        }
+        repeated_[repeated_count_++] = {static_cast<unsigned char>(b), need_[b]};
+    }
 }
 
 template <bool Upper>
@@ -75,9 +82,16 @@ bool LetterMultiset::contained_in_upper(std::string_view key) const {
 
 bool LetterMultiset::contained_in_upper_after_mask(std::string_view key) const {
     if (total_ > key.size()) return false;
-    if (singles_) {
-        // Then the mask told the truth.
-        if (only_plain_russian_letters(key)) return true;
+    if (plain_ && only_plain_russian_letters(key)) {
+        // Then the mask told the truth of the letters given once; a letter
+        // of either case is its capital.
+        for (size_t r = 0; r < repeated_count_; ++r) {
+            const unsigned char letter = repeated_[r].letter;
+            int32_t held = 0;
+            for (char c : key) held += (byte_of(c) & 0xDF) == letter;
+            if (held < repeated_[r].times) return false;
+        }
+        return true;
     }
     return test<true>(key);
 }

@@ -37,9 +37,9 @@ class LetterMultiset {
     // The bits may_be_in asks of a key's letter_mask.
     uint32_t mask() const { return mask_; }
     // contained_in_upper(key), for a key whose letter_mask passed may_be_in.
-    // When every letter is one of А..Я and none is given twice, a key of
-    // Russian letters only holds them all by its mask alone: it is not
-    // counted.
+    // When every letter is one of А..Я, a key of Russian letters only holds
+    // those given once by its mask alone: only those given more than once
+    // (a few at most) are counted in it.
     bool contained_in_upper_after_mask(std::string_view key) const;
 
   private:
@@ -49,7 +49,16 @@ class LetterMultiset {
     std::array<int32_t, 256> need_{};
     size_t total_ = 0;
     uint32_t mask_ = 0;
-    bool singles_ = false;  // every letter one of А..Я, none twice
+    // Every letter one of А..Я, and at most kMostRepeated of them given
+    // more than once: repeated_ holds those, with how many times each.
+    static constexpr size_t kMostRepeated = 4;
+    struct Repeated {
+        unsigned char letter = 0;
+        int32_t times = 0;
+    };
+    bool plain_ = false;
+    size_t repeated_count_ = 0;
+    std::array<Repeated, kMostRepeated> repeated_{};
     // Working counts, restored after every test.
     mutable std::array<int32_t, 256> left_{};
 };

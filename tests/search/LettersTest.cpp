@@ -1,6 +1,7 @@
 #include "tests/support/Cp1251Printer.h"  // first: before GoogleTest
 
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -125,14 +126,44 @@ void expect_same_after_mask(const Wanted& wanted, AfterMask after_mask, Count co
 // shares a Russian letter's, a letter is wanted twice, the key is too short
 // or gone).
 TEST(LettersTest, TestAfterTheMaskAgreesWithTheCount) {
-    for (const char* l : {"АЯ", "АПЕЛЬСИН", "РРЕМ", "И", "Ё", "ЁИ", "Ф-", "", "ЯЯ"}) {
+    for (const char* l : {"АЯ", "АПЕЛЬСИН", "РРЕМ", "И", "Ё", "ЁИ", "Ф-", "", "ЯЯ", "АААББ",
+                          "ААББВВГГДД", "РРРЕ"}) {
         const LetterMultiset wanted(utf8_to_cp1251(l));
         expect_same_after_mask(
             wanted, [&](std::string_view k) { return wanted.contained_in_upper_after_mask(k); },
             [&](std::string_view k) { return wanted.contained_in_upper(k); },
-            {"АЯ", "АЯЯ", "ая", "АЕИЛНПСЬ", "ЕМРР", "ЕМР", "ЁКЛА", "ЁИ", "ИЙ", "Ё", "-ФЫ", "Ф", "",
-             "ЁЯ", "АВЯ-", "А", "аeльпсин"},
+            {"АЯ",         "АЯЯ",        "ая",          "АЕИЛНПСЬ", "ЕМРР",     "ЕМР",
+             "ЁКЛА",       "ЁИ",         "ИЙ",          "Ё",        "-ФЫ",      "Ф",
+             "",           "ЁЯ",         "АВЯ-",        "А",        "аeльпсин", "ЕмрР",
+             "ЕМРРР",      "ЕРРР",       "ЕРрр",        "ААББ",     "АААББ",    "аааББ",
+             "ААББВВГГДД", "ААББВВГГДЕ", "ААББВВГГДДЕ", "ЁРРР"},
             std::string("letters ") + l);
+    }
+}
+
+// As above for many random letters and keys of а, б, в of either case, with
+// ё and a hyphen now and then: letters given once, twice and more, alone and
+// side by side, in keys that hold them fewer and more times.
+TEST(LettersTest, TestAfterTheMaskAgreesWithTheCountOnRandomLetters) {
+    const std::string alphabet = utf8_to_cp1251("АБВабвЁ-");
+    std::mt19937 random(7);
+    auto text = [&](size_t most, size_t letters) {
+        std::string t;
+        const size_t n = random() % (most + 1);
+        for (size_t i = 0; i < n; ++i) t += alphabet[random() % letters];
+        return t;
+    };
+    for (int round = 0; round < 300; ++round) {
+        // Capitals only, as the searches give them; keys of any case.
+        std::string letters = text(6, 3);
+        if (round % 7 == 0) letters += alphabet[6 + random() % 2];
+        const LetterMultiset wanted(letters);
+        for (int k = 0; k < 40; ++k) {
+            const std::string key = text(9, k % 4 == 0 ? alphabet.size() : 6);
+            if (!wanted.may_be_in(letter_mask(key))) continue;
+            EXPECT_EQ(wanted.contained_in_upper_after_mask(key), wanted.contained_in_upper(key))
+                << "letters " << cp1251_to_utf8(letters) << ", key " << cp1251_to_utf8(key);
+        }
     }
 }
 
