@@ -110,7 +110,7 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
     // ask for letters, the records and texts of the keys left are then
     // fetched from memory some keys ahead of their turn (a scan that asks
     // nothing of the masks mostly passes over keys by a test of its own).
-    constexpr size_t kBlock = 2048, kRecordAhead = 16, kTextAhead = 8;
+    constexpr size_t kBlock = 2048, kRecordAhead = 16, kTextAhead = 8, kRunsAhead = 4;
     const bool fetch = need != 0;
     uint32_t left[kBlock];       // the places of the keys left in the block
     uint32_t left_line[kBlock];  // and their lines
@@ -129,6 +129,17 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
                     while (i < keys.run_start(run)) --run;
                 else
                     while (i >= keys.run_end(run)) ++run;
+                // The masks of the run some runs ahead are fetched meanwhile:
+                // the sections of a length stand apart in the base, between
+                // those of other lengths, where nothing else foresees them.
+                const size_t ahead = backwards ? run - kRunsAhead : run + kRunsAhead;
+                if (ahead < keys.run_count()) {
+                    const uint32_t* const its = masks + keys.run_line(ahead);
+                    const size_t size = keys.run_end(ahead) - keys.run_start(ahead);
+                    for (size_t k = 0; k < size; k += 16)
+                        __builtin_prefetch(its + k);  // a line each
+                    if (size > 0) __builtin_prefetch(its + size - 1);
+                }
                 const uint32_t line =
                     keys.run_line(run) + static_cast<uint32_t>(i - keys.run_start(run));
                 const size_t in_run =
