@@ -132,6 +132,7 @@ void find_passed_keys(WordBase& base, const KeyList& keys, int length, size_t fr
                 // The masks of the run some runs ahead are fetched meanwhile:
                 // the sections of a length stand apart in the base, between
                 // those of other lengths, where nothing else foresees them.
+                // (Backwards from the first runs it wraps round: no run.)
                 const size_t ahead = backwards ? run - kRunsAhead : run + kRunsAhead;
                 if (ahead < keys.run_count()) {
                     const uint32_t* const its = masks + keys.run_line(ahead);

@@ -25,8 +25,9 @@ class WalkHelper {
     static WalkHelper& get();
 
     // Runs job on the helper thread; one job at a time, each followed by a
-    // wait(). The job runs off the caller's processor where another is
-    // allowed: the two are meant to walk side by side. In a process forked
+    // wait(). Woken on the caller's processor, the helper first moves to
+    // another where one is allowed: the two are meant to walk side by side
+    // (the system may still move either later). In a process forked
     // from the one that started the thread (which the child lacks), the job
     // runs at once on the caller's.
     void run(std::function<void()> job);
