@@ -63,6 +63,11 @@ void WalkHelper::run(std::function<void()> job) {
     caller_cpu_ = ::sched_getcpu();
     busy_ = true;
     wake_.notify_one();
+    lock.unlock();
+    // A helper woken on this processor waits behind this thread for its
+    // turn, milliseconds at times: it is given the processor now, to step
+    // off. Where it was woken elsewhere, this returns at once.
+    ::sched_yield();
 }
 
 void WalkHelper::wait() {
