@@ -62,6 +62,8 @@ class PendingWords {
     }
     // The place after the last word added.
     Mark end() const { return Mark{added_}; }
+    // The words ever dropped or cleared: those that reached the file.
+    uint64_t dropped() const { return dropped_; }
     // Drops the words before mark (taken by end() since the last drop or
     // clear; an older mark drops nothing more).
     void drop_before(Mark mark) {

@@ -139,6 +139,10 @@ class WordBase {
     void end_batch();
     // True when no word waits to be written.
     bool clean() const { return pending_.empty() && ini_.clean(); }
+    // The words of batches that have reached the file since this base was
+    // made: the difference over a batch is how many of its words a failed
+    // write left in the file.
+    uint64_t words_written() const { return pending_.dropped(); }
 
     // The number of section names whose length prefix equals L. Raises
     // EConvertError as described above. Cached until the sections change.

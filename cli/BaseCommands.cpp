@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <map>
+#include <string>
 
 #include "base/AddFile.h"
 #include "base/KeyList.h"
 #include "base/WriteBatch.h"
+#include "cli/CliError.h"
+#include "cli/ErrorText.h"
 #include "cli/Utf8Edge.h"
 #include "text/Text.h"
 
@@ -77,7 +80,10 @@ AddReport import_words(OpenBase& base, AddFileText file, RunContext& ctx, Import
     base.ini().reserve(file.line_count());
     AddReport r;
     ImportMeter meter(progress, static_cast<long long>(file.line_count()), err);
-    {
+    // The progress lines count the words added in memory; after a failed
+    // write, the message tells how many of them the file holds.
+    const uint64_t written_before = wb.words_written();
+    try {
         WriteBatch batch(wb, std::chrono::seconds(1));
         const auto go_on = [&ctx] {
             ctx.pump();
@@ -88,6 +94,12 @@ AddReport import_words(OpenBase& base, AddFileText file, RunContext& ctx, Import
         };
         r = import_list(wb, file, batch, {go_on, show});
         batch.close();
+    } catch (const EIniFileException& e) {
+        // Counted after the batch ended: its last try to write is in.
+        const uint64_t written = wb.words_written() - written_before;
+        throw CliError(error_text(e) + "; the import stopped there: " + std::to_string(written) +
+                       (written == 1 ? " word of the list was" : " words of the list were") +
+                       " written before and stay in the base, the rest was not added");
     }
     meter.show(r, true);
     return r;

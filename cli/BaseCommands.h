@@ -25,9 +25,9 @@ enum class ImportProgress { none, count, bar };
 // file's line rules, each line added as the window's import adds it) in a
 // write batch that reaches the file at checkpoints about once a second and at
 // the end. ctx.pump() before each line; a cleared flag ends the import after
-// the line under way, and what was added is written whole. Raises
-// EIniFileException when the base cannot be written (what reached the file
-// before stays).
+// the line under way, and what was added is written whole. Raises CliError
+// when the base cannot be written: the write's error and how many words of
+// the list reached the file before it (they stay; the rest is not added).
 AddReport import_words(OpenBase& base, AddFileText file, RunContext& ctx, ImportProgress progress,
                        std::ostream& err);
 

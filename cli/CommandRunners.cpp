@@ -12,7 +12,6 @@
 #include "cli/CliRunContext.h"
 #include "cli/CommandEnv.h"
 #include "cli/DictionaryCommand.h"
-#include "cli/ErrorText.h"
 #include "cli/GrammarCommands.h"
 #include "cli/PhraseCommand.h"
 #include "cli/SearchCommands.h"
@@ -84,15 +83,9 @@ int run_import_command(const CliOptions& o, CommandEnv& env) {
     const std::string& list = o.operands.at(0);
     AddFileText file = list == "-" ? AddFileText::from_text(read_all(io.in)) : AddFileText(list);
     CliRunContext ctx;
-    AddReport r;
-    try {
-        r = import_words(base, std::move(file), ctx,
-                         io.err_is_terminal ? ImportProgress::bar : ImportProgress::count, io.err);
-    } catch (const EIniFileException& e) {
-        throw CliError(error_text(e) +
-                       "; the import stopped there: the words it wrote before stay in the base, "
-                       "the rest of the list was not added");
-    }
+    const AddReport r =
+        import_words(base, std::move(file), ctx,
+                     io.err_is_terminal ? ImportProgress::bar : ImportProgress::count, io.err);
     io.err << "litomer-cli: " << (r.stopped ? "stopped after " : "read ") << r.lines
            << " lines: " << r.added << " added, " << (r.lines - r.added - r.refused)
            << " already there, " << r.refused << " not storable\n";

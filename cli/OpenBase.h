@@ -13,6 +13,8 @@ class OpenBase {
   public:
     // Records the path; reads nothing yet.
     explicit OpenBase(std::string path) : ini_(std::move(path)), base_(ini_) {}
+    // The same through fs (a test's faults).
+    OpenBase(std::string path, FileSystem& fs) : ini_(std::move(path), fs), base_(ini_) {}
     OpenBase(const OpenBase&) = delete;
     OpenBase& operator=(const OpenBase&) = delete;
 

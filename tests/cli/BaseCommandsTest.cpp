@@ -2,6 +2,10 @@
 
 #include "cli/BaseCommands.h"
 
+#include <regex>
+
+#include "cli/CliError.h"
+#include "tests/base/FaultyFileSystem.h"
 #include "tests/search/SearchTestSupport.h"
 
 using namespace litomer;
@@ -69,6 +73,46 @@ TEST(BaseCommandsTest, ImportStoppedKeepsWhatWasAdded) {
     }
     // A fresh reader sees exactly the two words, in a well-formed base.
     EXPECT_EQ(read_bytes(path), utf8_to_cp1251("[3_0]\r\nКОТ=КОТ|ТОК\r\n"));
+}
+
+// Catches an import whose write fails and leaves the user to believe the
+// progress lines (words added in memory) or a vague "the words it wrote":
+// the error must tell how many words of the list the file holds, and the
+// file must hold exactly those. The second write of the base fails (its
+// rename), after the first one wrote the words added by then.
+TEST(BaseCommandsTest, AFailedWriteTellsHowManyWordsTheFileHolds) {
+    TempDir dir;
+    const std::string list = dir.file("list.txt");
+    std::string words;
+    const std::string letters = utf8_to_cp1251("абвгдежзиклмнопрстуфхцчшщыэюя");
+    for (int i = 0; i < 3000; ++i)  // 3000 different words of three letters
+        words += std::string{letters[i % 29], letters[i / 29 % 29], letters[i / 841 % 29], '\n'};
+    write_bytes(list, words);
+    const std::string path = dir.file("litomer.INI");
+    std::string message;
+    {
+        FaultyFileSystem fs;
+        fs.fail(FaultyFileSystem::kRename, 2, ENOSPC, true);
+        cli::OpenBase base(path, fs);
+        cli::CliRunContext ctx;
+        std::ostringstream err;
+        cli::clear_stop();
+        try {
+            cli::import_words(base, AddFileText(list), ctx, cli::ImportProgress::none, err);
+        } catch (const cli::CliError& e) {
+            message = e.what();
+        }
+    }
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        message, m, std::regex("; the import stopped there: ([0-9]+) words? of the list w")))
+        << "no failure, or no count in: " << message;
+    const long long told = std::stoll(m[1]);
+    EXPECT_GT(told, 0);
+    EXPECT_LT(told, 3000);
+    // A fresh reader of the file finds exactly that many words.
+    const CliRun stats = run_cli_in_process({"stats", "--base", path});
+    EXPECT_EQ(lines_of(stats.out).at(0), "words: " + std::to_string(told)) << stats.out;
 }
 
 // Catches progress written to a pipe as a terminal bar, or a bar without its
