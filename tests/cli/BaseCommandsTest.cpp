@@ -2,8 +2,6 @@
 
 #include "cli/BaseCommands.h"
 
-#include <regex>
-
 #include "cli/CliError.h"
 #include "tests/base/FaultyFileSystem.h"
 #include "tests/search/SearchTestSupport.h"
@@ -103,11 +101,15 @@ TEST(BaseCommandsTest, AFailedWriteTellsHowManyWordsTheFileHolds) {
             message = e.what();
         }
     }
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(
-        message, m, std::regex("; the import stopped there: ([0-9]+) words? of the list w")))
-        << "no failure, or no count in: " << message;
-    const long long told = std::stoll(m[1]);
+    const std::string stopped = "; the import stopped there: ";
+    const size_t at = message.find(stopped);
+    ASSERT_NE(at, std::string::npos) << "no failure, or not told: " << message;
+    const size_t from = at + stopped.size();
+    const std::string number = message.substr(from, message.find(' ', from) - from);
+    ASSERT_FALSE(number.empty()) << message;
+    ASSERT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << message;
+    EXPECT_NE(message.find(" of the list w", from), std::string::npos) << message;
+    const long long told = std::stoll(number);
     EXPECT_GT(told, 0);
     EXPECT_LT(told, 3000);
     // A fresh reader of the file finds exactly that many words.
