@@ -101,20 +101,13 @@ TEST(BaseCommandsTest, AFailedWriteTellsHowManyWordsTheFileHolds) {
             message = e.what();
         }
     }
-    const std::string stopped = "; the import stopped there: ";
-    const size_t at = message.find(stopped);
-    ASSERT_NE(at, std::string::npos) << "no failure, or not told: " << message;
-    const size_t from = at + stopped.size();
-    const std::string number = message.substr(from, message.find(' ', from) - from);
-    ASSERT_FALSE(number.empty()) << message;
-    ASSERT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << message;
-    EXPECT_NE(message.find(" of the list w", from), std::string::npos) << message;
-    const long long told = std::stoll(number);
+    const long long told = words_told_written(message);
+    ASSERT_GE(told, 0) << "no failure, or not told: " << message;
+    EXPECT_NE(message.find(" of the list w"), std::string::npos) << message;
     EXPECT_GT(told, 0);
     EXPECT_LT(told, 3000);
     // A fresh reader of the file finds exactly that many words.
-    const CliRun stats = run_cli_in_process({"stats", "--base", path});
-    EXPECT_EQ(lines_of(stats.out).at(0), "words: " + std::to_string(told)) << stats.out;
+    EXPECT_EQ(words_in_base(path), told);
 }
 
 // Catches progress written to a pipe as a terminal bar, or a bar without its

@@ -375,11 +375,7 @@ TEST(CliBinaryTest, AFailedWriteSaysWhyAndWhatStays) {
     TempDir dir;
     const std::string base = dir.file("litomer.INI");
     std::filesystem::copy_file(std::string(LITOMER_TEST_DATA) + "/worked_example.ini", base);
-    const auto words_in_base = [&] {
-        const CliRun stats = run_cli_in_process({"stats", "--base", base});
-        return lines_of(stats.out).at(0);
-    };
-    const std::string before = words_in_base();
+    const long long before = words_in_base(base);
     std::string list;
     for (int i = 0; i < 300; ++i) list += "слово" + std::to_string(i) + "\n";
     write_bytes(dir.file("list.txt"), list);
@@ -392,16 +388,14 @@ TEST(CliBinaryTest, AFailedWriteSaysWhyAndWhatStays) {
         "Unable to write to " + base + ": " + std::strerror(EFBIG) + "; the import stopped there: ";
     const size_t at = r.err.find(stopped);
     ASSERT_NE(at, std::string::npos) << r.err;
-    const std::string told = r.err.substr(
-        at + stopped.size(), r.err.find(' ', at + stopped.size()) - (at + stopped.size()));
+    const long long told = words_told_written(r.err);
+    ASSERT_GE(told, 0) << r.err;
     EXPECT_NE(r.err.find(" of the list w", at), std::string::npos) << r.err;
     EXPECT_NE(r.err.find(" written before and stay in the base, the rest was not added\n", at),
               std::string::npos)
         << r.err;
     // The file holds exactly the words it told of, beside the ones it had.
-    EXPECT_EQ(words_in_base(),
-              "words: " + std::to_string(std::stoll(before.substr(7)) + std::stoll(told)))
-        << r.err;
+    EXPECT_EQ(words_in_base(base), before + told) << r.err;
     r = shell(std::string(LITOMER_CLI) + " --base /proc/litomer.INI add кот", dir);
     EXPECT_EQ(r.status, 2);
     const std::string head = "litomer-cli: Unable to write to /proc/litomer.INI: ";

@@ -46,6 +46,28 @@ inline std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+// The words in the base at path, as litomer-cli stats counts them; -1 when
+// it gives no count.
+inline long long words_in_base(const std::string& path) {
+    const CliRun stats = run_cli_in_process({"stats", "--base", path});
+    const std::string head = "words: ";
+    if (stats.out.rfind(head, 0) != 0) return -1;
+    return std::stoll(stats.out.substr(head.size()));
+}
+
+// The number a failed import gives of the words of the list that reached
+// the file ("...; the import stopped there: N words of the list..."), or -1
+// when the message tells none.
+inline long long words_told_written(const std::string& message) {
+    const std::string stopped = "; the import stopped there: ";
+    const size_t at = message.find(stopped);
+    if (at == std::string::npos) return -1;
+    const size_t from = at + stopped.size();
+    const std::string number = message.substr(from, message.find(' ', from) - from);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoll(number);
+}
+
 // A base of made-up words over a few letters (so that anagrams, shared
 // letters and ё/е pairs are plentiful), written with add_word as the window
 // writes it.
