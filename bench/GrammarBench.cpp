@@ -76,18 +76,22 @@ std::vector<GrammarRow> grammar_rows(const std::string& grammar_file, const std:
             words.push_back(AnsiUpperCase(line));
         }
     }
-    std::vector<double> ns;
-    ns.reserve(words.size());
+    // The timings are written in place, so that their 11 MB are resident
+    // before the memory is taken and do not count as the dictionary's.
+    std::vector<double> ns(words.size(), 0.0);
     const long rss_before = rss_now_kib();
     const grammar::Dictionary d = grammar::Dictionary::open(grammar_file);
     size_t with_parse = 0, parses = 0;
-    for (const std::string& w : words) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
         const auto t0 = Clock::now();
         const std::vector<grammar::Parse> p = d.parses(w);
-        ns.push_back(ms_since(t0) * 1e6);
+        ns[i] = ms_since(t0) * 1e6;
         with_parse += !p.empty();
         parses += p.size();
     }
+    // Taken before the median, whose sorted copy of the timings would count.
+    const long rss_after = rss_now_kib();
     GrammarRow lookup{"grammar: a word's parses (median over the list)"};
     lookup.ours = median_of(ns) / 1000.0;
     lookup.unit = "µs";
@@ -97,7 +101,6 @@ std::vector<GrammarRow> grammar_rows(const std::string& grammar_file, const std:
                   " words with a parse, " + std::to_string(parses) +
                   " parses; lemmas built; in list order";
     rows.push_back(lookup);
-    const long rss_after = rss_now_kib();
 
     // Known letters "ая" as litomer-cli runs it: the search, then the game rule
     // over its words.
