@@ -1,5 +1,6 @@
 #include "base/IniFile.h"
 
+#include <sched.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -146,9 +147,24 @@ bool IniFile::index_step() {
     return impl_->build_next_key_part_some(1u << 16);
 }
 
+namespace {
+
+// The processors this program may run on, at most four: an index of a
+// million keys is built in a few tens of milliseconds, and more threads
+// than that gain little (they wait on each other's fresh pages).
+size_t index_threads() {
+    constexpr int kMost = 4;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 2;
+    return static_cast<size_t>(std::clamp(CPU_COUNT(&allowed), 1, kMost));
+}
+
+}  // namespace
+
 void IniFile::index_all() {
     ensure_loaded();
-    impl_->build_all_key_parts_on_two_threads();
+    impl_->build_all_key_parts_in_parallel(index_threads());
 }
 
 bool IniFile::advance_load(bool all) {

@@ -195,8 +195,9 @@ class IniFile {
     // left; nothing is done (and true returned) while a reading of the file
     // is under way.
     bool index_step();
-    // Indexes every key length not indexed yet, now, on two threads when
-    // there are many keys: for a program about to search every length.
+    // Indexes every key length not indexed yet, now, on up to four threads
+    // (as many as there are processors) when there are many keys: for a
+    // program about to search every length.
     void index_all();
     // True when the file holds every change made in memory.
     bool clean() const;

@@ -9,8 +9,10 @@
 #include <cstring>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
@@ -466,10 +468,15 @@ class IniLines {
     // (a build in steps under way starts again, whole).
     void build_key_part(uint8_t c) {
         if (indexed(c)) return;
+        key_parts[c].index.reset(key_parts[c].count);
+        fill_key_part(c);
+    }
+    // Indexes the lines of the part of class c, its table emptied and sized
+    // for them.
+    void fill_key_part(uint8_t c) {
         KeyPart& part = key_parts[c];
         part.built = true;
         part.started = false;
-        part.index.reset(part.count);
         index_lines(part.first, part.last, c);
     }
     // Goes on building the index of the keys of that class in steps, over
@@ -501,9 +508,10 @@ class IniLines {
         // group of keys are fetched ahead while their hashes are computed.
         constexpr size_t kGroup = 16;
         uint32_t ids[kGroup];
+        std::optional<KeyIndex::Hashed> keys[kGroup];
         size_t n = 0;
         auto flush = [&]() {
-            for (size_t k = 0; k < n; ++k) index_in(key_classes[ids[k]], ids[k]);
+            for (size_t k = 0; k < n; ++k) index_in(key_classes[ids[k]], ids[k], *keys[k]);
             n = 0;
         };
         for (uint64_t id = first; id <= last; ++id) {
@@ -516,7 +524,8 @@ class IniLines {
             }
             const uint8_t mine = key_classes[id];
             if (mine == 0 || (c != 0 && mine != c)) continue;
-            table_of(mine).prefetch(KeyIndex::hash(key(lines[id])));
+            keys[n] = KeyIndex::hashed(key(lines[id]));
+            table_of(mine).prefetch(keys[n]->hash());
             ids[n++] = static_cast<uint32_t>(id);
             if (n == kGroup) flush();
         }
@@ -537,12 +546,15 @@ class IniLines {
     void build_all_key_parts() {
         for (size_t c = 1; c < kKeyClasses; ++c) build_key_part(static_cast<uint8_t>(c));
     }
-    // The same, about half of the keys on a second thread when there are
-    // many (a search over every key length in a program that has not had
-    // the time to index them). The parts share nothing: each has its own
-    // table, and marks only lines of its own key length as shared.
-    void build_all_key_parts_on_two_threads() {
-        constexpr uint64_t kWorthAThread = 200000;  // keys
+    // The same, but for key lengths without keys, on up to `threads`
+    // threads when there are many keys (a search over every key length in a
+    // program that has not had the time to index them), the tables in one
+    // SlotRoom. The parts share nothing: each has its own table, and marks
+    // only lines of its own key length as shared, so each thread builds
+    // whole parts of its own.
+    void build_all_key_parts_in_parallel(size_t threads) {
+        LITOMER_CHECK(threads >= 1, "build_all_key_parts_in_parallel: no thread");
+        constexpr uint64_t kKeysWorthAThread = 50000;
         std::vector<uint8_t> todo;
         uint64_t total = 0;
         for (size_t c = 1; c < kKeyClasses; ++c) {
@@ -551,37 +563,43 @@ class IniLines {
             todo.push_back(cls);
             total += key_parts[c].count;
         }
-        if (total < kWorthAThread) return build_all_key_parts();
-        // The largest parts first, each to the side with fewer keys so far.
+        threads = std::min<uint64_t>(threads, std::max<uint64_t>(1, total / kKeysWorthAThread));
+        // The largest parts first, each to the thread with the fewest keys so far.
         std::sort(todo.begin(), todo.end(),
                   [&](uint8_t x, uint8_t y) { return key_parts[x].count > key_parts[y].count; });
-        std::vector<uint8_t> mine, theirs;
-        uint64_t my_keys = 0, their_keys = 0;
+        std::vector<std::vector<uint8_t>> shares(threads);
+        std::vector<uint64_t> keys(threads, 0);
         for (uint8_t c : todo) {
-            if (my_keys <= their_keys) {
-                mine.push_back(c);
-                my_keys += key_parts[c].count;
-            } else {
-                theirs.push_back(c);
-                their_keys += key_parts[c].count;
-            }
+            const size_t t =
+                static_cast<size_t>(std::min_element(keys.begin(), keys.end()) - keys.begin());
+            shares[t].push_back(c);
+            keys[t] += key_parts[c].count;
         }
-        std::exception_ptr failed;
-        std::thread other([&] {
+        // Their tables in one room, for large pages.
+        size_t slots = 0;
+        for (uint8_t c : todo) slots += SlotRoom::rounded(KeyIndex::slots_for(key_parts[c].count));
+        SlotRoom room(slots);
+        for (uint8_t c : todo) key_parts[c].index.reset(key_parts[c].count, room);
+        std::vector<std::exception_ptr> failed(threads);
+        const auto build_share = [&](size_t t) {
             try {
-                for (uint8_t c : theirs) build_key_part(c);
+                for (uint8_t c : shares[t]) fill_key_part(c);
             } catch (...) {
-                failed = std::current_exception();
+                failed[t] = std::current_exception();
             }
-        });
+        };
+        std::vector<std::thread> others;
+        others.reserve(threads - 1);
         try {
-            for (uint8_t c : mine) build_key_part(c);
-        } catch (...) {
-            other.join();
-            throw;
+            for (size_t t = 1; t < threads; ++t) others.emplace_back(build_share, t);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the shares left are built here.
+            for (size_t t = others.size() + 1; t < threads; ++t) build_share(t);
         }
-        other.join();
-        if (failed) std::rethrow_exception(failed);
+        build_share(0);
+        for (std::thread& other : others) other.join();
+        for (const std::exception_ptr& e : failed)
+            if (e) std::rethrow_exception(e);
     }
     // The number of keys indexed (the first of each key in each section)
     // in the parts built.
@@ -709,11 +727,11 @@ class IniLines {
     // it). A line whose part is not built yet is indexed when it is.
     void index_key(uint32_t id) {
         const uint8_t c = key_classes[id];
-        if (c != 0 && indexed(c)) index_in(c, id);
+        if (c != 0 && indexed(c)) index_in(c, id, KeyIndex::hashed(key(lines[id])));
     }
-    void index_in(uint8_t c, uint32_t id) {
+    // The same for line id of class c, whose key is k.
+    void index_in(uint8_t c, uint32_t id, const KeyIndex::Hashed& k) {
         KeyIndex& index = table_of(c);
-        std::string_view k = key(lines[id]);
         bool present = false;
         uint32_t mine = kNoSection;  // found at the first other line of the key
         index.probe(k, key_of(), [&](uint32_t other) {
@@ -724,7 +742,7 @@ class IniLines {
             return false;
         });
         if (present) return;
-        index.insert(id, KeyIndex::hash(k), key_of());
+        index.insert(id, k, key_of());
     }
 
     // Adds a line of section (kNoSection: before the first header); a

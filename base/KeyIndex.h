@@ -43,6 +43,8 @@ inline bool equal_upper(std::string_view a, std::string_view b) {
 // come from the system already zero and are touched only as slots are set,
 // so sizing a table for a million keys costs no pass over it (an import
 // sizes its table before its first word). A small one comes from calloc.
+// One taken from a SlotRoom is a part of the room's block, which it keeps
+// alive.
 class ZeroedSlots {
   public:
     ZeroedSlots() = default;
@@ -60,11 +62,13 @@ class ZeroedSlots {
     ZeroedSlots(ZeroedSlots&& o) noexcept
         : block_(std::move(o.block_)),
           small_(std::move(o.small_)),
+          room_(std::move(o.room_)),
           data_(std::exchange(o.data_, nullptr)),
           size_(std::exchange(o.size_, 0)) {}
     ZeroedSlots& operator=(ZeroedSlots&& o) noexcept {
         block_ = std::move(o.block_);
         small_ = std::move(o.small_);
+        room_ = std::move(o.room_);
         data_ = std::exchange(o.data_, nullptr);
         size_ = std::exchange(o.size_, 0);
         return *this;
@@ -76,14 +80,46 @@ class ZeroedSlots {
     const uint32_t* end() const { return data_ + size_; }
 
   private:
+    friend class SlotRoom;
+    ZeroedSlots(std::shared_ptr<const Block> room, uint32_t* data, size_t n)
+        : room_(std::move(room)), data_(data), size_(n) {}
     static constexpr size_t kLarge = size_t{256} << 10;
     struct Free {
         void operator()(uint32_t* p) const { std::free(p); }
     };
     Block block_;
     std::unique_ptr<uint32_t[], Free> small_;
+    std::shared_ptr<const Block> room_;
     uint32_t* data_ = nullptr;
     size_t size_ = 0;
+};
+
+// Zeroed slots for several tables made at once, in one block: tables that
+// are each smaller than a large page get large pages together, whose first
+// touch costs far less a byte than that of small pages (the index of every
+// key length of a base, built at once). The block goes back to the system
+// when the room and every table taken from it are gone.
+class SlotRoom {
+  public:
+    // Room for tables of `slots` slots in all, each rounded up to a cache
+    // line (see rounded).
+    explicit SlotRoom(size_t slots)
+        : block_(std::make_shared<Block>(slots * sizeof(uint32_t))), slots_(slots) {}
+    // The slots a table of n slots takes of a room.
+    static size_t rounded(size_t n) { return (n + kLine - 1) / kLine * kLine; }
+    // The next n slots, all zero; the room must have rounded(n) of them left.
+    ZeroedSlots take(size_t n) {
+        LITOMER_CHECK(rounded(n) <= slots_ - used_, "SlotRoom::take: more than the room holds");
+        auto* at = reinterpret_cast<uint32_t*>(block_->data()) + used_;
+        used_ += rounded(n);
+        return ZeroedSlots(block_, at, n);
+    }
+
+  private:
+    static constexpr size_t kLine = 64 / sizeof(uint32_t);
+    std::shared_ptr<const Block> block_;
+    size_t slots_;
+    size_t used_ = 0;
 };
 
 class KeyIndex {
@@ -98,6 +134,21 @@ class KeyIndex {
         return h ^ (h >> 29);
     }
 
+    // A key with its hash, made only here, so that a caller that probes
+    // and then inserts the same key hashes it once.
+    class Hashed {
+      public:
+        std::string_view key() const { return key_; }
+        uint64_t hash() const { return hash_; }
+
+      private:
+        friend class KeyIndex;
+        Hashed(std::string_view key, uint64_t h) : key_(key), hash_(h) {}
+        std::string_view key_;
+        uint64_t hash_;
+    };
+    static Hashed hashed(std::string_view key) { return Hashed(key, hash(key)); }
+
     KeyIndex() { reset(0); }
 
     // Empties the table, sized for that many keys.
@@ -106,6 +157,15 @@ class KeyIndex {
         slots_ = ZeroedSlots(slots_for(keys));
         count_ = 0;
     }
+    // The same with the table taken from room, which must have
+    // SlotRoom::rounded(slots_for(keys)) slots left.
+    void reset(size_t keys, SlotRoom& room) {
+        slots_ = ZeroedSlots();
+        slots_ = room.take(slots_for(keys));
+        count_ = 0;
+    }
+    // The slots a table sized for that many keys has.
+    static size_t slots_for(size_t keys) { return std::max<size_t>(64, keys + keys * 3 / 7 + 1); }
     size_t size() const { return count_; }
     // Whether the next insert grows the table (to twice its size).
     bool full() const { return (count_ + 1) * 4 > slots_.size() * 3; }
@@ -121,7 +181,12 @@ class KeyIndex {
     // it returns true.
     template <class KeyOf, class Visit>
     void probe(std::string_view key, const KeyOf& key_of, Visit&& visit) const {
-        const uint64_t h = hash(key);
+        probe(hashed(key), key_of, visit);
+    }
+    template <class KeyOf, class Visit>
+    void probe(const Hashed& hk, const KeyOf& key_of, Visit&& visit) const {
+        const std::string_view key = hk.key();
+        const uint64_t h = hk.hash();
         const uint32_t fp = fingerprint(h);
         const size_t n = slots_.size();
         for (size_t i = home(h);; i = i + 1 == n ? 0 : i + 1) {
@@ -139,15 +204,24 @@ class KeyIndex {
     // Adds line id, whose key has hash h (see hash()).
     template <class KeyOf>
     void insert(uint32_t id, uint64_t h, const KeyOf& key_of) {
+        insert_slot(id, h, key_of);
+    }
+    // Adds line id, whose key is hk.
+    template <class KeyOf>
+    void insert(uint32_t id, const Hashed& hk, const KeyOf& key_of) {
+        insert_slot(id, hk.hash(), key_of);
+    }
+
+  private:
+    template <class KeyOf>
+    void insert_slot(uint32_t id, uint64_t h, const KeyOf& key_of) {
         LITOMER_CHECK(id <= kMaxId, "line id beyond the key index");
         if (full()) resize(slots_.size() * 2, key_of);
         place(fingerprint(h) | (id + 1), h);
         ++count_;
     }
 
-  private:
     static uint32_t fingerprint(uint64_t h) { return static_cast<uint32_t>(h >> 58) << kIdBits; }
-    static size_t slots_for(size_t keys) { return std::max<size_t>(64, keys + keys * 3 / 7 + 1); }
     // The low 32 bits of the hash scaled to the table, which may have any
     // size; the fingerprint comes from the high bits.
     size_t home(uint64_t h) const {

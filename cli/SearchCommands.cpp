@@ -124,7 +124,7 @@ bool query(const CliOptions& o, OpenBase& b, RunContext& ctx, WordList& out) {
 
 bool run_search(const CliOptions& options, OpenBase& base, RunContext& ctx, WordList& results) {
     const std::string& c = options.command;
-    // These read the keys of every length: indexed at once, on both cores,
+    // These read the keys of every length: indexed at once, on several cores,
     // rather than a length at a time as the search comes to it (so does a
     // pattern with a run: see mask).
     if (c == "letters" || c == "from") base.words().ini().index_all();

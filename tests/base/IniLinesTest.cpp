@@ -144,10 +144,10 @@ TEST(IniLinesTest, ALookupThatReadsTheLinesAnswersAsTheIndex) {
     EXPECT_EQ(missing.first, 0u);
 }
 
-// Catches a build on two threads that differs from the build on one: a key
-// missed or indexed twice, a shared mark lost (keys in two sections), a part
-// left unbuilt. Enough keys that the second thread is used.
-TEST(IniLinesTest, TheIndexBuiltOnTwoThreadsIsTheIndexBuiltOnOne) {
+// Catches a build on several threads that differs from the build on one: a
+// key missed or indexed twice, a shared mark lost (keys in two sections), a
+// part left unbuilt. Enough keys that every thread asked for is used.
+TEST(IniLinesTest, TheIndexBuiltOnSeveralThreadsIsTheIndexBuiltOnOne) {
     auto fill = [](IniLines& m) {
         m.clear_lines();
         const uint32_t a = add_section(m, "a"), b = add_section(m, "b");
@@ -162,24 +162,32 @@ TEST(IniLinesTest, TheIndexBuiltOnTwoThreadsIsTheIndexBuiltOnOne) {
             if (i % 97 == 0) add_entry(m, b, key + "=w");
         }
     };
-    IniLines one, two;
+    IniLines one;
     fill(one);
-    fill(two);
     one.build_all_key_parts();
-    two.build_all_key_parts_on_two_threads();
-    ASSERT_EQ(one.line_count(), two.line_count());
-    EXPECT_EQ(one.indexed_keys(), two.indexed_keys());
-    size_t shared = 0;
-    for (uint32_t id = 0; id < one.line_count(); ++id) {
-        const bool s1 = one.line(id).size_and_kind & Line::kShared;
-        ASSERT_EQ(s1, static_cast<bool>(two.line(id).size_and_kind & Line::kShared)) << id;
-        shared += s1;
-    }
-    EXPECT_GT(shared, 5000u) << "the fixture's keys in both sections are marked";
-    for (int i = 0; i < 260000; i += 1013) {
-        std::string key = std::string(two.key(two.line(static_cast<uint32_t>(3 + i))));
-        KeyHit hits[4];
-        EXPECT_EQ(one.find_key_everywhere(key, hits, 4), two.find_key_everywhere(key, hits, 4));
+    for (const size_t threads : {2u, 3u, 4u}) {
+        SCOPED_TRACE(threads);
+        IniLines several;
+        fill(several);
+        several.build_all_key_parts_in_parallel(threads);
+        ASSERT_EQ(one.line_count(), several.line_count());
+        EXPECT_EQ(one.indexed_keys(), several.indexed_keys());
+        for (size_t length = 2; length <= 12; ++length)
+            ASSERT_TRUE(several.indexed(IniLines::key_class(length)))
+                << "the part of length " << length << " unbuilt";
+        size_t shared = 0;
+        for (uint32_t id = 0; id < one.line_count(); ++id) {
+            const bool s1 = one.line(id).size_and_kind & Line::kShared;
+            ASSERT_EQ(s1, static_cast<bool>(several.line(id).size_and_kind & Line::kShared)) << id;
+            shared += s1;
+        }
+        EXPECT_GT(shared, 5000u) << "the fixture's keys in both sections are marked";
+        for (int i = 0; i < 260000; i += 1013) {
+            std::string key = std::string(several.key(several.line(static_cast<uint32_t>(3 + i))));
+            KeyHit hits[4];
+            EXPECT_EQ(one.find_key_everywhere(key, hits, 4),
+                      several.find_key_everywhere(key, hits, 4));
+        }
     }
 }
 

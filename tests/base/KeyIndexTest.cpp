@@ -73,6 +73,37 @@ TEST(KeyIndexTest, AVisitEndsTheProbeAndResetEmpties) {
                  std::logic_error);
 }
 
+// Catches tables of one room that overlap (a write to one seen in another),
+// a table taken from a room that does not read zero, a room that is freed
+// while a table of it lives on, and a room that hands out more than it holds.
+TEST(KeyIndexTest, TablesOfOneRoomStandApartAndOutliveIt) {
+    const size_t sizes[] = {1, 64, 1000, 300000};
+    size_t total = 0;
+    for (size_t n : sizes) total += SlotRoom::rounded(n);
+    std::vector<ZeroedSlots> tables;
+    {
+        SlotRoom room(total);
+        for (size_t n : sizes) tables.push_back(room.take(n));
+        EXPECT_THROW(room.take(1), std::logic_error) << "the room is full";
+    }
+    for (size_t t = 0; t < tables.size(); ++t) {
+        ASSERT_EQ(tables[t].size(), sizes[t]);
+        for (uint32_t v : tables[t]) ASSERT_EQ(v, 0u) << "table " << t;
+        for (size_t i = 0; i < tables[t].size(); ++i) tables[t][i] = static_cast<uint32_t>(t + 1);
+    }
+    for (size_t t = 0; t < tables.size(); ++t)
+        for (uint32_t v : tables[t]) ASSERT_EQ(v, t + 1) << "table " << t << " overwritten";
+    // An index sized in a room finds what it holds, as one of its own does.
+    Keys keys;
+    keys.of = {"ab", "AB", "cd"};
+    SlotRoom room(SlotRoom::rounded(KeyIndex::slots_for(3)));
+    KeyIndex index;
+    index.reset(3, room);
+    for (uint32_t id = 0; id < 3; ++id)
+        index.insert(id, KeyIndex::hash(keys.of[id]), keys.key_of());
+    EXPECT_EQ(keys.find(index, "Ab"), (std::vector<uint32_t>{0, 1}));
+}
+
 // A table reads zero in every slot however it was made, keeps what is set,
 // and a table moved away leaves an empty one. A large table is not written
 // when it is made: sizing the table of an import for a million keys must not
