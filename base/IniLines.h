@@ -563,6 +563,7 @@ class IniLines {
             todo.push_back(cls);
             total += key_parts[c].count;
         }
+        if (todo.empty()) return;  // a later search of the same program
         threads = std::min<uint64_t>(threads, std::max<uint64_t>(1, total / kKeysWorthAThread));
         // The largest parts first, each to the thread with the fewest keys so far.
         std::sort(todo.begin(), todo.end(),
