@@ -755,7 +755,9 @@ TEST(WordBaseWhileAnotherWrites, WordsOfAFailedBatchGoInWithTheNextAdd) {
     ASSERT_EQ(base.add_word("лето"_w), Added::kAdded);
     ASSERT_EQ(base.add_word("лето"_w), Added::kAlreadyThere);
     ASSERT_EQ(base.add_word("ле|то"_w), Added::kRefused);
-    fs.at(Moment::kBeforeRename, [&] { fs.fail(Op::kRename, 1, EIO); });
+    // (a structured binding is captured through a name of its own: Clang 14
+    // cannot capture one)
+    fs.at(Moment::kBeforeRename, [&faulty = fs] { faulty.fail(Op::kRename, 1, EIO); });
     EXPECT_THROW(base.end_batch(), EIniFileException);
     EXPECT_FALSE(base.clean());
     ASSERT_EQ(base.add_word("рим"_w), Added::kAdded);
@@ -776,7 +778,7 @@ TEST(WordBaseWhileAnotherWrites, ABatchLeftByAnErrorEndsQuietlyAndKeepsItsWords)
     try {
         WriteBatch batch(base, std::chrono::hours(1));
         ASSERT_EQ(base.add_word("лето"_w), Added::kAdded);
-        fs.at(Moment::kBeforeRename, [&] { fs.fail(Op::kRename, 1, EIO); });
+        fs.at(Moment::kBeforeRename, [&faulty = fs] { faulty.fail(Op::kRename, 1, EIO); });
         throw std::runtime_error("the handler's own error");
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "the handler's own error");
