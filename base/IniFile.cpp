@@ -167,6 +167,16 @@ void IniFile::index_all() {
     impl_->build_all_key_parts_in_parallel(index_threads());
 }
 
+void IniFile::index_lengths(const std::vector<int>& lengths) {
+    std::vector<uint8_t> classes;
+    for (const int length : lengths) {
+        LITOMER_CHECK(length >= 0, "index_lengths: a negative key length");
+        classes.push_back(IniLines::key_class(static_cast<size_t>(length)));
+    }
+    ensure_loaded();
+    impl_->build_key_parts_in_parallel(classes, index_threads());
+}
+
 bool IniFile::advance_load(bool all) {
     Impl& m = *impl_;
     if (!m.loader.active()) return true;

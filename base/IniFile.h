@@ -199,6 +199,9 @@ class IniFile {
     // (as many as there are processors) when there are many keys: for a
     // program about to search every length.
     void index_all();
+    // The same for the keys of those lengths only (each at least 0): for a
+    // program about to search them.
+    void index_lengths(const std::vector<int>& lengths);
     // True when the file holds every change made in memory.
     bool clean() const;
     // True once the file turned out unreadable (see Reading above).

@@ -548,20 +548,30 @@ class IniLines {
     }
     // The same, but for key lengths without keys, on up to `threads`
     // threads when there are many keys (a search over every key length in a
-    // program that has not had the time to index them), the tables in one
-    // SlotRoom. The parts share nothing: each has its own table, and marks
-    // only lines of its own key length as shared, so each thread builds
-    // whole parts of its own.
+    // program that has not had the time to index them); see
+    // build_key_parts_in_parallel.
     void build_all_key_parts_in_parallel(size_t threads) {
-        LITOMER_CHECK(threads >= 1, "build_all_key_parts_in_parallel: no thread");
+        std::vector<uint8_t> every(kKeyClasses - 1);
+        for (size_t c = 1; c < kKeyClasses; ++c) every[c - 1] = static_cast<uint8_t>(c);
+        build_key_parts_in_parallel(every, threads);
+    }
+    // Builds the parts of those classes that hold keys and are not built
+    // yet, on up to `threads` threads when there are many keys, their tables
+    // in one SlotRoom. The parts share nothing: each has its own table, and
+    // marks only lines of its own key length as shared, so each thread
+    // builds whole parts of its own. Class 0 (no entry) is never a part.
+    void build_key_parts_in_parallel(const std::vector<uint8_t>& classes, size_t threads) {
+        LITOMER_CHECK(threads >= 1, "build_key_parts_in_parallel: no thread");
         constexpr uint64_t kKeysWorthAThread = 50000;
         std::vector<uint8_t> todo;
         uint64_t total = 0;
-        for (size_t c = 1; c < kKeyClasses; ++c) {
-            const auto cls = static_cast<uint8_t>(c);
-            if (indexed(cls) || key_parts[c].count == 0) continue;
+        for (const uint8_t cls : classes) {
+            LITOMER_CHECK(cls != 0, "build_key_parts_in_parallel: class 0 is no part");
+            if (indexed(cls) || key_parts[cls].count == 0 ||
+                std::find(todo.begin(), todo.end(), cls) != todo.end())
+                continue;
             todo.push_back(cls);
-            total += key_parts[c].count;
+            total += key_parts[cls].count;
         }
         if (todo.empty()) return;  // a later search of the same program
         threads = std::min<uint64_t>(threads, std::max<uint64_t>(1, total / kKeysWorthAThread));

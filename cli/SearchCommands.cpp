@@ -117,6 +117,8 @@ bool query(const CliOptions& o, OpenBase& b, RunContext& ctx, WordList& out) {
         throw CliError("no word of the base can be that long: the longest has " +
                        std::to_string(base.longest_length()) + " letters");
     if (!plan.runnable()) throw CliError("the query has an empty criteria list");
+    // The keys of the lengths it scans are indexed at once, on several cores.
+    base.ini().index_lengths(lengths_scanned(plan));
     return run_query(base, plan, ctx, out);
 }
 

@@ -152,13 +152,8 @@ class QueryRun {
     bool run() {
         const QuerySwitches& sw = plan_.switches;
         const bool filtered = sw.position || sw.count;
-        int lowest = plan_.lowest, highest = plan_.highest;
-        if (plan_.from_letters) {
-            lowest = std::max(lowest, 1);
-            highest = std::min(highest, static_cast<int>(plan_.from_letters->size()));
-        }
-        for (int length = lowest; length <= highest && ctx_.running(); ++length) {
-            if (sw.length && !listed(length)) continue;
+        for (const int length : lengths_scanned(plan_)) {
+            if (!ctx_.running()) break;
             gather(length);
             if (filtered)
                 filtered_pass(length);
@@ -173,11 +168,6 @@ class QueryRun {
     }
 
   private:
-    bool listed(int length) const {
-        return length >= 0 && static_cast<size_t>(length) < plan_.length_listed.size() &&
-               plan_.length_listed[static_cast<size_t>(length)];
-    }
-
     // Whether the k-th key fits the rack of from_letters (always, unset).
     bool from_letters(size_t k) const {
         const auto& rack = plan_.from_letters;
@@ -277,6 +267,22 @@ class QueryRun {
 };
 
 }  // namespace
+
+std::vector<int> lengths_scanned(const QueryPlan& plan) {
+    int lowest = plan.lowest, highest = plan.highest;
+    if (plan.from_letters) {
+        lowest = std::max(lowest, 1);
+        highest = std::min(highest, static_cast<int>(plan.from_letters->size()));
+    }
+    const auto listed = [&plan](int length) {
+        return length >= 0 && static_cast<size_t>(length) < plan.length_listed.size() &&
+               plan.length_listed[static_cast<size_t>(length)];
+    };
+    std::vector<int> lengths;
+    for (int length = lowest; length <= highest; ++length)
+        if (!plan.switches.length || listed(length)) lengths.push_back(length);
+    return lengths;
+}
 
 bool run_query(WordBase& base, const QueryPlan& plan, RunContext& ctx, WordList& results) {
     if (!plan.runnable()) return ctx.running();

@@ -95,6 +95,11 @@ struct QueryPlan {
 // malformed list line.
 QueryPlan plan_query(const QuerySwitches& switches, const CriteriaLists& lists, int longest);
 
+// The word lengths run_query scans for plan, in the order it scans them:
+// lowest..highest, within 1..the rack's size when from_letters is set,
+// without those not listed when the length switch is on.
+std::vector<int> lengths_scanned(const QueryPlan& plan);
+
 // Scans the lengths lowest..highest of a runnable plan while ctx.running(),
 // appending the words that meet every criterion to results:
 //  - a length not listed (length switch on) is skipped without a text;

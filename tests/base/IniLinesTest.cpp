@@ -191,6 +191,33 @@ TEST(IniLinesTest, TheIndexBuiltOnSeveralThreadsIsTheIndexBuiltOnOne) {
     }
 }
 
+// Catches a build of some key lengths that builds others too, misses one
+// asked for twice, or indexes a part differently from a whole build.
+TEST(IniLinesTest, SomeKeyLengthsBuiltInParallelAreThoseAndWhole) {
+    IniLines one, some;
+    for (IniLines* m : {&one, &some}) {
+        m->clear_lines();
+        const uint32_t a = add_section(*m, "a");
+        for (int i = 0; i < 120000; ++i) {
+            std::string key = std::to_string(i);
+            key.resize(static_cast<size_t>(2 + i % 6), 'x');  // keys of 2 to 7 characters
+            add_entry(*m, a, key + "=v");
+        }
+    }
+    one.build_all_key_parts();
+    some.build_key_parts_in_parallel(
+        {IniLines::key_class(3), IniLines::key_class(7), IniLines::key_class(3)}, 4);
+    for (size_t length = 2; length <= 7; ++length)
+        EXPECT_EQ(some.indexed(IniLines::key_class(length)), length == 3 || length == 7) << length;
+    for (uint32_t id = 1; id < one.line_count(); id += 997) {
+        const std::string key(one.key(one.line(id)));
+        KeyHit hits[2];
+        EXPECT_EQ(some.find_key_everywhere(key, hits, 2), one.find_key_everywhere(key, hits, 2))
+            << key;
+    }
+    EXPECT_THROW(some.build_key_parts_in_parallel({0}, 2), std::logic_error);
+}
+
 // Catches an index built in small steps that misses a key (one written
 // while the steps go on, or one among lines of other lengths), keeps a key
 // twice after a lookup built the part whole midway, or never ends.

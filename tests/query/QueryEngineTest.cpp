@@ -261,6 +261,34 @@ TEST(QueryEngineTest, FromLettersCombines) {
     }
 }
 
+// Catches a list of the lengths a query scans (the run's, and the ones the
+// terminal program indexes before it) with a listed length left out or an
+// unlisted one added, out of order, or past a rack's size or below the
+// groups' minimum.
+TEST(QueryEngineTest, LengthsScannedAreTheLengthsTheRunReads) {
+    const QuerySwitches L{true, false, false}, C{false, false, true}, LC{true, false, true};
+    struct Case {
+        const char* what;
+        QuerySwitches switches;
+        CriteriaLists lists;
+        int rack;  // tiles of from_letters, or -1
+        std::vector<int> lengths;
+    } cases[] = {
+        {"listed lengths", L, lists_of({6, 3, 5}, {}, {}), -1, {3, 5, 6}},
+        {"from a group's minimum up", C, lists_of({}, {}, {{"ра", 1, 2}}), -1, {2, 3, 4, 5, 6, 7}},
+        {"listed ones above the minimum", LC, lists_of({1, 4}, {}, {{"ра", 1, 2}}), -1, {4}},
+        {"a rack of four", C, lists_of({}, {}, {{"р", 0, 0}}), 4, {1, 2, 3, 4}},
+        {"a rack alone", {}, {}, 2, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        QueryPlan plan = plan_query(c.switches, c.lists, 7);
+        ASSERT_TRUE(plan.runnable()) << c.what;
+        if (c.rack >= 0)
+            plan.from_letters.emplace(std::string(static_cast<size_t>(c.rack), 'A'), 0, false);
+        EXPECT_EQ(lengths_scanned(plan), c.lengths) << c.what;
+    }
+}
+
 // Catches progress texts with the wrong length, percent or found count.
 TEST(QueryEngineTest, ProgressTexts) {
     // Only lengths 5 and 7: the texts count from the lowest length 0.
