@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
@@ -599,16 +598,14 @@ class IniLines {
                 failed[t] = std::current_exception();
             }
         };
-        std::vector<std::thread> others;
-        others.reserve(threads - 1);
-        try {
+        {
+            // Joined as they go, also when a thread cannot be had (that
+            // error goes to the caller; the parts not filled stay unbuilt).
+            std::vector<std::jthread> others;
+            others.reserve(threads - 1);
             for (size_t t = 1; t < threads; ++t) others.emplace_back(build_share, t);
-        } catch (const std::system_error&) {
-            // No more threads to be had: the shares left are built here.
-            for (size_t t = others.size() + 1; t < threads; ++t) build_share(t);
+            build_share(0);
         }
-        build_share(0);
-        for (std::thread& other : others) other.join();
         for (const std::exception_ptr& e : failed)
             if (e) std::rethrow_exception(e);
     }

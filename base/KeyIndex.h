@@ -204,23 +204,18 @@ class KeyIndex {
     // Adds line id, whose key has hash h (see hash()).
     template <class KeyOf>
     void insert(uint32_t id, uint64_t h, const KeyOf& key_of) {
-        insert_slot(id, h, key_of);
-    }
-    // Adds line id, whose key is hk.
-    template <class KeyOf>
-    void insert(uint32_t id, const Hashed& hk, const KeyOf& key_of) {
-        insert_slot(id, hk.hash(), key_of);
-    }
-
-  private:
-    template <class KeyOf>
-    void insert_slot(uint32_t id, uint64_t h, const KeyOf& key_of) {
         LITOMER_CHECK(id <= kMaxId, "line id beyond the key index");
         if (full()) resize(slots_.size() * 2, key_of);
         place(fingerprint(h) | (id + 1), h);
         ++count_;
     }
+    // Adds line id, whose key is hk.
+    template <class KeyOf>
+    void insert(uint32_t id, const Hashed& hk, const KeyOf& key_of) {
+        insert(id, hk.hash(), key_of);
+    }
 
+  private:
     static uint32_t fingerprint(uint64_t h) { return static_cast<uint32_t>(h >> 58) << kIdBits; }
     // The low 32 bits of the hash scaled to the table, which may have any
     // size; the fingerprint comes from the high bits.
